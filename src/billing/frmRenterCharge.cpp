@@ -58,13 +58,14 @@ const ChargeSearch kRenterChargeSearches[] = {
 frmRenterCharge::frmRenterCharge()
     : RentalListFrame(QStringLiteral("frmRenterCharge"), kRenterChargeTitle, QStringLiteral("     --  영업소  -- "), 6,
                       {{"수금", 0xCCFFCC, 0x006600}, {"미수", 0xCCCCFF, 0x0000CC}, {"환불", 0xFFE0CC, 0x993300}}) {
-  SetToolbar({{0, QStringLiteral("확인(F3)")},
-              {1, QStringLiteral("청구생성")},
-              {2, QStringLiteral("대량수납")},
-              {3, QStringLiteral("엑셀(F6)")},
-              {4, QStringLiteral("인쇄(F7)")},
-              {5, QStringLiteral("닫기(E)")},
-              {6, QStringLiteral("수납(F4)")}});
+  AddCommands({{0, QStringLiteral("확인(F3)"), Qt::Key_F3, Right::Update},
+               {1, QStringLiteral("청구생성"), 0, Right::Insert},
+               {2, QStringLiteral("대량수납"), 0, Right::Insert},
+               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+               {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
+               {kCmdClose, QStringLiteral("닫기(E)")},
+               {6, QStringLiteral("수납(F4)"), Qt::Key_F4, Right::Update}},
+              kRenterChargeModule);
   for (QWidget* w : {static_cast<QWidget*>(CbDays), static_cast<QWidget*>(DtpDt(0)), static_cast<QWidget*>(DtpDt(1)),
                      static_cast<QWidget*>(BtnSerchSub)})
     w->hide();
@@ -79,25 +80,15 @@ frmRenterCharge::frmRenterCharge()
   BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), this));
   PlMonth = new QLabel(this);
   BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), this));
-  searchBar_->insertWidget(0, BtnMoveMonth(1));
-  searchBar_->insertWidget(0, PlMonth);
-  searchBar_->insertWidget(0, BtnMoveMonth(0));
+  for (QWidget* w : {static_cast<QWidget*>(BtnMoveMonth(0)), static_cast<QWidget*>(PlMonth),
+                     static_cast<QWidget*>(BtnMoveMonth(1))})
+    AddToSearchBar(w, SearchSlot::Start);
   for (int i = 0; i < 2; ++i)
     connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
   // The double click opens the order, as 확인(F3) does.
   disconnect(fpSpread, &Spread::DblClick, this, nullptr);
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(0); });
   AddPageFooter();
-}
-
-listwindow::FunctionKeys frmRenterCharge::Keys() const {
-  listwindow::FunctionKeys k;
-  k.f2 = -1;
-  k.f3 = 0;
-  k.f4 = 6;
-  k.f6 = 3;
-  k.f7 = 4;
-  return k;
 }
 
 bool frmRenterCharge::RefreshAllowed() { return CheckRightRead(kRenterChargeModule); }
@@ -323,24 +314,21 @@ bool frmRenterCharge::ChargeRow() const {
   return fpSpread->ActiveRow() >= 1 && GetCellText(fpSpread, 1, fpSpread->ActiveRow()) != QLatin1String("대여번호");
 }
 
-void frmRenterCharge::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmRenterCharge::RunCommand(int index) {
   switch (index) {
     case 0: OpenOrder(); break;
     case 1:
-      if (CheckRightInsert(kRenterChargeModule))
-        Trap([] {
-          auto& dialog = forms::Get<dlgUpdatePay_Target>();
-          dialog.Load();
-          dialog.ShowModal();
-        });
+      Trap([] {
+        auto& dialog = forms::Get<dlgUpdatePay_Target>();
+        dialog.Load();
+        dialog.ShowModal();
+      });
       break;
     case 2:
-      if (CheckRightInsert(kRenterChargeModule))
-        Trap([] {
-          if (Form* sheet = forms::GetByName(QStringLiteral("dlgUpdatePay_EXCEL"))) sheet->ShowModal();
-          else MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbInformation, QStringLiteral("대량수납"));
-        });
+      Trap([] {
+        if (Form* sheet = forms::GetByName(QStringLiteral("dlgUpdatePay_EXCEL"))) sheet->ShowModal();
+        else MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbInformation, QStringLiteral("대량수납"));
+      });
       break;
     case 3: ExportList(); break;
     case 4: listwindow::PrintGrid(fpSpread, kRenterChargeModule); break;

@@ -10,7 +10,7 @@ class frmRenterCharge : public RentalListFrame {
  public:
   frmRenterCharge();
 
-  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void TabControl_Click() override;
   // 0 the year before, 1 the year after; the chosen tab stays.
   void BtnMoveMonth_Click(int index);
@@ -32,7 +32,6 @@ class frmRenterCharge : public RentalListFrame {
   void SearchList() override { LoadBillingList(); }
   QList<QPair<QString, int>> DateKinds(int, int*) const override { return {}; }
   bool RefreshAllowed() override;
-  listwindow::FunctionKeys Keys() const override;
 
  private:
   // The active row for a row command: false when the grid has no rows or the

@@ -43,13 +43,14 @@ constexpr int kRenterDelayTabs = 6;  // the last tab: this many open bills or mo
 frmRenterDelay::frmRenterDelay()
     : RentalListFrame(QStringLiteral("frmRenterDelay"), kRenterDelayTitle, QStringLiteral("     --  영업소  -- "), 2,
                       {}) {
-  SetToolbar({{0, QStringLiteral("확인(F3)")},
-              {1, QStringLiteral("입금예정")},
-              {3, QStringLiteral("엑셀(F6)")},
-              {4, QStringLiteral("인쇄(F7)")},
-              {5, QStringLiteral("닫기(E)")},
-              {6, QStringLiteral("문자발송")},
-              {7, QStringLiteral("메일발송")}});
+  AddCommands({{0, QStringLiteral("확인(F3)"), Qt::Key_F3, Right::Update},
+               {1, QStringLiteral("입금예정"), 0, Right::Update},
+               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+               {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
+               {kCmdClose, QStringLiteral("닫기(E)")},
+               {6, QStringLiteral("문자발송"), 0, Right::Etc},
+               {7, QStringLiteral("메일발송"), 0, Right::Etc}},
+              kRenterDelayModule);
   BtnSerchSub->hide();
   // A double click opens the order, as "확인(F3)" does.
   disconnect(fpSpread, &Spread::DblClick, this, nullptr);
@@ -57,7 +58,6 @@ frmRenterDelay::frmRenterDelay()
   AddPageFooter();
 }
 
-listwindow::FunctionKeys frmRenterDelay::Keys() const { return {-1, 0, -1, 3, 4}; }
 
 void frmRenterDelay::LoadFilters() {
   PlMain(0)->setText(QStringLiteral("미납건수 : 0건"));
@@ -262,12 +262,10 @@ void frmRenterDelay::LoadDelayList() {
   });
 }
 
-void frmRenterDelay::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmRenterDelay::RunCommand(int index) {
   QString key;
   switch (index) {
     case 0:
-      if (!CheckRightUpdate(kRenterDelayModule)) return;
       if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
                              vbExclamation))
         return;
@@ -278,10 +276,8 @@ void frmRenterDelay::BtnFunc_Click(int index) {
     case 3: listwindow::ExportGrid(fpSpread, this, kRenterDelayModule, QStringLiteral("미납현황")); break;
     case 4: listwindow::PrintGrid(fpSpread, kRenterDelayModule); break;
     case 5: CloseList(); break;
-    case 6:
-      if (CheckRightEtc(kRenterDelayModule)) Trap([this] { SendSMSGrid(fpSpread, 2, 9, 18, false, 0); });
-      break;
-    case 7: CheckRightEtc(kRenterDelayModule); break;  // the list carries no e-mail address
+    case 6: Trap([this] { SendSMSGrid(fpSpread, 2, 9, 18, false, 0); }); break;
+    case 7: break;  // the list carries no e-mail address
     default: break;
   }
 }

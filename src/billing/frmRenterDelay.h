@@ -9,7 +9,7 @@ class frmRenterDelay : public RentalListFrame {
  public:
   frmRenterDelay();
 
-  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void TabControl_Click() override;
   void InitDelayGrid();
   void LoadDelayList();
@@ -21,7 +21,6 @@ class frmRenterDelay : public RentalListFrame {
   void SearchList() override { LoadDelayList(); }
   QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;
   bool RefreshAllowed() override;
-  listwindow::FunctionKeys Keys() const override;
 
  private:
   void OpenPaying();

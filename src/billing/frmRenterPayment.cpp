@@ -46,15 +46,16 @@ const char* const kRenterPaymentKinds[] = {"0", "1", "2"};
 
 frmRenterPayment::frmRenterPayment()
     : RentalListFrame(QStringLiteral("frmRenterPayment"), kRenterPaymentTitle, QString(), 6, {}) {
-  SetToolbar({{0, QStringLiteral("확인(F3)")},
-              {1, QStringLiteral("수정(F3)")},
-              {2, QStringLiteral("삭제(F4)")},
-              {3, QStringLiteral("엑셀(F6)")},
-              {4, QStringLiteral("인쇄(F7)")},
-              {5, QStringLiteral("닫기(E)")},
-              {6, QStringLiteral("문자발송")},
-              {7, QStringLiteral("메일발송")},
-              {8, QStringLiteral("수납이력")}});
+  AddCommands({{0, QStringLiteral("확인(F3)"), Qt::Key_F2, Right::Update},
+               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
+               {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete},
+               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+               {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
+               {kCmdClose, QStringLiteral("닫기(E)")},
+               {6, QStringLiteral("문자발송"), 0, Right::Etc},
+               {7, QStringLiteral("메일발송"), 0, Right::Etc},
+               {8, QStringLiteral("수납이력")}},
+              kRenterPaymentModule);
   // This list filters by fee type, means and kind instead.
   for (QWidget* w : {static_cast<QWidget*>(CbType), static_cast<QWidget*>(CbAgent), static_cast<QWidget*>(BtnSerchSub)})
     w->hide();
@@ -268,13 +269,11 @@ void frmRenterPayment::LoadPaymentList() {
   });
 }
 
-void frmRenterPayment::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmRenterPayment::RunCommand(int index) {
   QString key;
   switch (index) {
     case 0:
-      // The order opens for an edit: the list's update right.
-      if (!CheckRightUpdate(kRenterPaymentModule)) return;
+      // The order opens for an edit, under the list's update right.
       if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
                       vbExclamation))
         return;
@@ -285,12 +284,8 @@ void frmRenterPayment::BtnFunc_Click(int index) {
     case 3: listwindow::ExportGrid(fpSpread, this, kRenterPaymentModule, kRenterPaymentTitle); break;
     case 4: listwindow::PrintGrid(fpSpread, kRenterPaymentModule); break;
     case 5: CloseList(); break;
-    case 6:
-      if (CheckRightEtc(kRenterPaymentModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 10, 13, false, 0); });
-      break;
-    case 7:
-      if (CheckRightEtc(kRenterPaymentModule)) Trap([this] { MailGrid(10, 24); });
-      break;
+    case 6: Trap([this] { SendSMSGrid(fpSpread, 1, 10, 13, false, 0); }); break;
+    case 7: Trap([this] { MailGrid(10, 24); }); break;
     case 8: ShowHistory(); break;
     default: break;
   }

@@ -10,7 +10,7 @@ class frmRenterPayment : public RentalListFrame {
  public:
   frmRenterPayment();
 
-  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void TabControl_Click() override;
   void InitPaymentGrid();
   void LoadPaymentList();

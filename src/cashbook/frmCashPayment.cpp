@@ -98,22 +98,22 @@ frmCashPayment::frmCashPayment()
     : ListFrame({.name = QStringLiteral("frmCashPayment"),
                  .title = kCashListTitle,
                  .module = kCashListModule,
-                 .toolbar = {{0, "등록(F2)"},
-                             {1, "수정(F3)"},
-                             {2, "삭제(F4)"},
-                             {3, "엑셀(F6)"},
-                             {4, "인쇄(F7)"},
-                             {7, "계정과목"},
-                             {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {7, "계정과목"},
+                              {kCmdClose, "닫기(E)"}},
                  .searchLength = 0,
-                 .keepRow = Description::KeepRow::ByKey}) {
+                 .keepRow = Description::KeepRow::ByRow}) {
   Panel1->setText(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"));
   PlMain.Set(0, new QLabel(QStringLiteral(
                                "[금액합계]:하단에 검색된 조건의 수입액, 지출액, 수입-지출 합계가 표기 [계정과목]:수입, "
                                "지출에 대한 계정과목 설정,  [집계현황]:계정과목별 집계 및 계정과목별 세부내역"),
                            this));
   PlMain(0)->setWordWrap(true);
-  root_->insertWidget(root_->indexOf(toolbar_) + 1, PlMain(0));
+  AddUnderToolbar(PlMain(0));
   ResetTabs({});
   for (const char* t : {"전 체", "수 입", "지 출"})
     TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
@@ -127,17 +127,13 @@ frmCashPayment::frmCashPayment()
   for (QComboBox* c : {CbCashType(0), CbCashType(1), CbCashPayType, CbAgent})
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // The balances beside the grid.
-  root_->removeWidget(fpSpread);
-  auto* body = new QHBoxLayout;
-  body->addWidget(fpSpread, 1);
   PlMain.Set(1, new QLabel(this));
   PlMain(1)->setObjectName(forms::ControlName("PlMain", 1));
   PlMain(1)->setWordWrap(true);
   PlMain(1)->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   PlMain(1)->setMinimumWidth(160);
   PlMain(1)->setMaximumWidth(220);
-  body->addWidget(PlMain(1));
-  root_->addLayout(body, 1);
+  SetSidePanel(PlMain(1));
   layoutOnRefresh = true;
   resize(1100, 650);  // the amounts and the payment kind show beside the side panel
 }
@@ -371,10 +367,6 @@ void frmCashPayment::TabControl_Click() {
   BtnSerch_Click();
 }
 
-void frmCashPayment::AfterRefresh() {
-  if (EditRow >= 1 && EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
-}
-
 void frmCashPayment::OpenEditor() {
   const int rows = fpSpread->MaxRows();
   const int row = fpSpread->ActiveRow();
@@ -438,22 +430,18 @@ void frmCashPayment::DeleteEntry() {
   BtnSerch_Click();
 }
 
-void frmCashPayment::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCashPayment::RunCommand(int index) {
   switch (index) {
     case 0: {
-      if (!CheckRightInsert(kCashListModule)) return;
       auto& editor = forms::Get<dlgUpdateCash>();
       editor.pboolAdd = true;
       Trap([&editor] { editor.ShowModal(); });
       return;
     }
     case 1:
-      if (!CheckRightUpdate(kCashListModule)) return;
       OpenEditor();
       return;
     case 2:
-      if (!CheckRightDelete(kCashListModule)) return;
       Trap([this] { DeleteEntry(); });
       return;
     case 7:

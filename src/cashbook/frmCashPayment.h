@@ -10,7 +10,7 @@ class frmCashPayment : public ListFrame {
  public:
   frmCashPayment();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void CbCashType_Click(int index);
   // A new tab offers the categories of its kind, then the refresh.
   void TabControl_Click() override;
@@ -25,8 +25,6 @@ class frmCashPayment : public ListFrame {
   void LoadFilters() override;
   void FillCombos() override;
   void SearchList() override;
-  // The row the last edit opened, by its number.
-  void AfterRefresh() override;
 
  private:
   void ShowBalances(const QStringList& periodConds, const QVariantList& periodParams);

@@ -50,10 +50,11 @@ frmCashPaymentReport::frmCashPaymentReport()
     : ListFrame({.name = QStringLiteral("frmCashPaymentReport"),
                  .title = kCashReportTitle,
                  .module = kCashReportModule,
-                 .toolbar = {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {kCmdClose, "닫기(E)"}},
                  .searchLength = 0,
-                 .keepRow = Description::KeepRow::None,
-                 .keys = {.f2 = -1, .f3 = -1, .f4 = -1}}) {
+                 .keepRow = Description::KeepRow::None}) {
   CbAgent = AddFilter();
   CbAgent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // The totals under the grid.
@@ -63,7 +64,7 @@ frmCashPaymentReport::frmCashPaymentReport()
     PlMain(i)->setObjectName(forms::ControlName("PlMain", i));
     panels->addWidget(PlMain(i), 1);
   }
-  root_->addLayout(panels);
+  AddBelowGrid(panels);
   layoutOnRefresh = true;
 }
 
@@ -264,8 +265,7 @@ void frmCashPaymentReport::SearchList() {
   else ResetTotals();
 }
 
-void frmCashPaymentReport::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCashPaymentReport::RunCommand(int index) {
   switch (index) {
     case 3: {
       const int tab = qMax(0, TabControl->Tab());

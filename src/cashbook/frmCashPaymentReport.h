@@ -13,7 +13,7 @@ class frmCashPaymentReport : public ListFrame {
  public:
   frmCashPaymentReport();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // CbSerch: 0 "거래대상", 1 "거래내용"; tab 0 the sums, 1 by account item,
   // 2 by payment means; PlMain: 0 period, 1 balance, 2 income, 3 expense, 4 VAT.

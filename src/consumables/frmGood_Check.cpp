@@ -56,12 +56,13 @@ frmGood_Check::frmGood_Check()
     : ReplacementList({.name = QStringLiteral("frmGood_Check"),
                        .title = QStringLiteral("교환내역"),
                        .module = kHistoryModule,
-                       .toolbar = {{0, QStringLiteral("확인(F2)")},
-                                   {1, QStringLiteral("수정(F3)")},
-                                   {2, QStringLiteral("삭제(F4)")},
-                                   {3, QStringLiteral("엑셀(F6)")},
-                                   {4, QStringLiteral("인쇄(F7)")},
-                                   {5, QStringLiteral("닫기(E)")}}},
+                       // "확인" asks its right once a record row is chosen.
+                       .commands = {{0, QStringLiteral("확인(F2)"), Qt::Key_F2},
+                                    {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
+                                    {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete},
+                                    {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+                                    {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
+                                    {kCmdClose, QStringLiteral("닫기(E)")}}},
                       4,
                       {QStringLiteral("- 일시검색 -"), QStringLiteral("처리일시"), QStringLiteral("다음예정일"),
                        QStringLiteral("등록일시"), QStringLiteral("수정일시")}) {}
@@ -163,18 +164,15 @@ void frmGood_Check::LoadRows() {
 
 int frmGood_Check::RecordRow() const { return ChosenRow(qMin(records_, fpSpread->MaxRows())); }
 
-void frmGood_Check::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_Check::RunCommand(int index) {
   switch (index) {
     case 0:
       if (const int row = RecordRow(); row > 0 && CheckRightUpdate(kHistoryModule)) OpenGoodsEditor(row);
       return;
     case 1:
-      if (!CheckRightUpdate(kHistoryModule)) return;
       if (const int row = RecordRow()) EditReplacement(row);
       return;
     case 2:
-      if (!CheckRightDelete(kHistoryModule)) return;
       if (RecordRow() > 0) DeleteReplacement();
       return;
     default: CommonCommand(index); return;

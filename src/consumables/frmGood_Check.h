@@ -9,7 +9,7 @@ class frmGood_Check : public ReplacementList {
  public:
   frmGood_Check();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
  protected:
   void LayoutGrid() override;

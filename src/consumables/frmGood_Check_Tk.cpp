@@ -64,12 +64,11 @@ frmGood_Check_Tk::frmGood_Check_Tk()
                        .title = QStringLiteral("교환대상"),
                        .module = kDueListModule,
                        // Button 2 of the toolbar has no command in this list and is left out.
-                       .toolbar = {{0, QStringLiteral("확인(F3)")},
-                                   {1, QStringLiteral("교환처리")},
-                                   {3, QStringLiteral("엑셀(F6)")},
-                                   {4, QStringLiteral("인쇄(F7)")},
-                                   {5, QStringLiteral("닫기(E)")}},
-                       .keys = {-1, 0, -1, 3, 4},
+                       .commands = {{0, QStringLiteral("확인(F3)"), Qt::Key_F3, Right::Update},
+                                    {1, QStringLiteral("교환처리"), 0, Right::Update, true},
+                                    {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+                                    {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
+                                    {kCmdClose, QStringLiteral("닫기(E)")}},
                        .doubleClick = 0},
                       2, {QStringLiteral("교환예정일")}) {}
 
@@ -151,16 +150,14 @@ void frmGood_Check_Tk::LoadRows() {
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
-void frmGood_Check_Tk::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_Check_Tk::RunCommand(int index) {
   const int rows = fpSpread->MaxRows();
   switch (index) {
     case 0:
-      if (!CheckRightUpdate(kDueListModule) || rows < 1) return;
+      if (rows < 1) return;
       if (const int row = ChosenRow(rows)) OpenGoodsEditor(row);
       return;
     case 1:
-      if (rows < 1 || !CheckRightUpdate(kDueListModule)) return;
       if (const int row = ChosenRow(rows)) RecordReplacement(row);
       return;
     default: CommonCommand(index); return;

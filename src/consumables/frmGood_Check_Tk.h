@@ -19,7 +19,7 @@ class frmGood_Check_Tk : public ReplacementList {
  public:
   frmGood_Check_Tk();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
  protected:
   void LayoutGrid() override;

@@ -79,8 +79,12 @@ frmGood_Supply::frmGood_Supply()
                  .title = kSupplyListTitle,
                  .module = kSupplyModule,
                  .help = QStringLiteral("각종 부자재, 소모품, 정기점검등을 등록하여 관리 하실수가 있습니다."),
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                             {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {kCmdClose, "닫기(E)"}},
                  .keepRow = Description::KeepRow::None}) {
   CbStatus = AddFilter();
   AddBranchFilter(QStringLiteral("       --  영업소  --"));
@@ -98,7 +102,9 @@ void frmGood_Supply::FillCombos() {
                QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '20' AND IsUse = '1' "
                               "ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
-               [] { return QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '); });
+               [](const auto& row) {
+                 return QString(5, u' ') + row.Text(QStringLiteral("Value1")).trimmed() + QString(4, u' ');
+               });
 }
 
 void frmGood_Supply::LayoutGrid() {
@@ -129,12 +135,10 @@ void frmGood_Supply::SearchList() {
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
-void frmGood_Supply::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_Supply::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kSupplyModule)) return;
       Trap([] {
         auto& editor = forms::Get<dlgUpdateSupply>();
         editor.pboolAdd = true;
@@ -143,7 +147,7 @@ void frmGood_Supply::BtnFunc_Click(int index) {
       });
       return;
     case 1:
-      if (!CheckRightUpdate(kSupplyModule) || !rows) return;
+      if (!rows) return;
       EditChosenRow(QStringLiteral("소모품 수정"), [](const QString& key) {
         auto& editor = forms::Get<dlgUpdateSupply>();
         editor.pboolAdd = false;
@@ -155,7 +159,7 @@ void frmGood_Supply::BtnFunc_Click(int index) {
       });
       return;
     case 2:
-      if (!CheckRightDelete(kSupplyModule) || !rows) return;
+      if (!rows) return;
       // A refusal (the item is in use, or gone) is shown by the error reporter and the row stays.
       DeleteChosenRow({QStringLiteral("소모품 삭제"),
                        QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 4, fpSpread->ActiveRow()) +

@@ -15,7 +15,7 @@ class frmGood_Supply : public ListFrame {
  public:
   frmGood_Supply();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // CbSerch: 0 "소모품명", 1 "비고사항"; CbDays: 0 none, 1 RegDt, 2 UpdateDt;
   // tab 0 every category, then one per category in use.

@@ -4,6 +4,7 @@
 #include "core/ModFuncPublic.h"
 
 #include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/MonthView.h"
 
 #include <QEvent>
@@ -234,16 +235,23 @@ void ShowCalendarPanel(QFrame* panel, QWidget* anchor) {
 }
 
 void AddSaveCloseButtons(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& buttons,
-                         const std::function<void(int)>& click, const QString& closeText) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
+                         const std::function<void(int)>& click, const SaveCloseButtons& how) {
+  QBoxLayout* row = into;
+  if (how.newRow) {
+    row = new QHBoxLayout;
+    row->addStretch();
+  }
   buttons.Set(0, new QPushButton(QStringLiteral("저장(F2)"), owner));
-  buttons.Set(1, new QPushButton(closeText, owner));
+  buttons.Set(1, new QPushButton(how.close, owner));
   for (int i : {0, 1}) {
+    if (how.named) {
+      buttons(i)->setObjectName(forms::ControlName("BtnFunc", i));
+      buttons(i)->setAutoDefault(false);
+    }
     row->addWidget(buttons(i));
     QObject::connect(buttons(i), &QPushButton::clicked, owner, [click, i] { click(i); });
   }
-  into->addLayout(row);
+  if (how.newRow) into->addLayout(row);
 }
 
 QLineEdit* NewPanelBox(QWidget* parent, QFrame*& panel) {

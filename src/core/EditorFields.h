@@ -69,10 +69,19 @@ void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate,
 // Shows the panel so placed, raised, whatever its calendar shows.
 void ShowCalendarPanel(QFrame* panel, QWidget* anchor = nullptr);
 
+// Where an editor's save and close buttons go and how Enter treats them.
+struct SaveCloseButtons {
+  QString close = QStringLiteral("닫기(&E)");
+  // At the right of a new row added to `into`; else at the end of `into`.
+  bool newRow = true;
+  // Named "BtnFunc(0)" and "BtnFunc(1)", as openers and tests reach them, and
+  // never pressed by Enter in a field.
+  bool named = false;
+};
 // An editor's save and close buttons, buttons(0) "저장(F2)" and buttons(1)
-// `closeText`, at the right of a row added to `into`, each pressing click(i).
+// `how.close`, each pressing click(i).
 void AddSaveCloseButtons(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& buttons,
-                         const std::function<void(int)>& click, const QString& closeText = QStringLiteral("닫기(&E)"));
+                         const std::function<void(int)>& click, const SaveCloseButtons& how = {});
 
 // A text box on a panel of its own (the box 2 pixels inside it), the panel
 // a child of `parent`: gives the box, the panel into `panel`.

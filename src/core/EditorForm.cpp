@@ -47,19 +47,15 @@ void EditorForm::LoadRecord(const QString& sql, const QVariantList& params, cons
   });
 }
 
-void EditorForm::AddSaveCloseButtons(QBoxLayout* row, const QString& close) {
-  ArrayButton(BtnFunc, "BtnFunc", 0, QStringLiteral("저장(F2)"));
-  ArrayButton(BtnFunc, "BtnFunc", 1, close);
-  for (int i : {0, 1}) {
-    row->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+void EditorForm::AddSaveCloseTo(QBoxLayout* row, const QString& close) {
+  AddSaveCloseButtons(this, row, BtnFunc, [this](int i) { BtnFunc_Click(i); },
+                      {.close = close, .newRow = false, .named = true});
 }
 
 QHBoxLayout* EditorForm::AddSaveCloseRow(QBoxLayout* root, const QString& close) {
   auto* row = new QHBoxLayout;
   row->addStretch();
-  AddSaveCloseButtons(row, close);
+  AddSaveCloseTo(row, close);
   root->addLayout(row);
   return row;
 }

@@ -59,8 +59,9 @@ class EditorForm : public Form {
   void LoadRecord(const QString& sql, const QVariantList& params, const QString& goneMessage,
                   const std::function<void(adodb::Recordset&)>& fill, const std::function<void()>& start = {});
 
-  // "저장(F2)" and the close button BtnFunc(0) and (1) at the end of `row`.
-  void AddSaveCloseButtons(QBoxLayout* row, const QString& close = QStringLiteral("닫기(E)"));
+  // "저장(F2)" and the close button BtnFunc(0) and (1) at the end of `row`
+  // (AddSaveCloseButtons, named, never pressed by Enter in a field).
+  void AddSaveCloseTo(QBoxLayout* row, const QString& close = QStringLiteral("닫기(E)"));
   // The same at the right of a new row at the bottom of `root`.
   QHBoxLayout* AddSaveCloseRow(QBoxLayout* root, const QString& close = QStringLiteral("닫기(E)"));
   // Makes the calendar panel (MakeCalendarPanel) into PlMonthView and

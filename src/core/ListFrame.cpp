@@ -40,9 +40,11 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   root_->addLayout(topBar_);
 
   toolbar_ = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar_, BtnFunc, d.toolbar, [this](int i) { BtnFunc_Click(i); });
+  listwindow::BuildCommandBar(this, toolbar_, BtnFunc, d.commands, [this](int i) { BtnFunc_Click(i); });
   toolbar_->addStretch();
   root_->addLayout(toolbar_);
+  underToolbar_ = new QVBoxLayout;
+  root_->addLayout(underToolbar_);
 
   QHBoxLayout* counters = topBar_;
   if (d.countersBelow) {
@@ -75,6 +77,8 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
   searchBar_->addWidget(BtnSerch);
   root_->addLayout(searchBar_);
+  underSearchBar_ = new QVBoxLayout;
+  root_->addLayout(underSearchBar_);
 
   if (d.tabs) {
     TabControl = new ::TabControl(this);
@@ -83,7 +87,9 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   }
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root_->addWidget(fpSpread, 1);
+  gridRow_ = new QHBoxLayout;
+  gridRow_->addWidget(fpSpread, 1);
+  root_->addLayout(gridRow_, 1);
   DataLoading = listwindow::LoadingNotice(this);
 
   listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
@@ -92,10 +98,37 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
 
 QComboBox* ListFrame::AddFilter(bool refreshes) {
   auto* combo = new QComboBox(this);
-  searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), combo);
+  AddToSearchBar(combo, SearchSlot::Filters);
   if (refreshes) connect(combo, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   return combo;
 }
+
+void ListFrame::AddToTitleBar(QWidget* control) { topBar_->addWidget(control); }
+
+void ListFrame::LeadToolbar(const QList<QWidget*>& controls, int gap) {
+  for (int i = 0; i < controls.size(); ++i) toolbar_->insertWidget(i, controls[i]);
+  toolbar_->insertSpacing(int(controls.size()), gap);
+}
+
+void ListFrame::AddUnderToolbar(QWidget* line) { underToolbar_->addWidget(line); }
+void ListFrame::AddUnderToolbar(QLayout* line) { underToolbar_->addLayout(line); }
+
+void ListFrame::AddToSearchBar(QWidget* control, SearchSlot slot) {
+  switch (slot) {
+    case SearchSlot::Start: searchBar_->insertWidget(searchStart_++, control); return;
+    case SearchSlot::BeforeDates:
+      searchBar_->insertWidget(CbDays ? searchBar_->indexOf(CbDays) : searchBar_->indexOf(BtnSerch), control);
+      return;
+    case SearchSlot::Filters: searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), control); return;
+    case SearchSlot::End: searchBar_->addWidget(control); return;
+  }
+}
+
+void ListFrame::AddUnderSearchBar(QWidget* line) { underSearchBar_->addWidget(line); }
+void ListFrame::AddAboveGrid(QWidget* line) { root_->insertWidget(root_->indexOf(gridRow_), line); }
+void ListFrame::SetSidePanel(QWidget* panel) { gridRow_->addWidget(panel); }
+void ListFrame::AddBelowGrid(QWidget* line) { root_->addWidget(line); }
+void ListFrame::AddBelowGrid(QLayout* line) { root_->addLayout(line); }
 
 QComboBox* ListFrame::AddBranchFilter(const QString& title, bool refreshes) {
   CbAgent = AddFilter(refreshes);
@@ -149,15 +182,7 @@ void ListFrame::LoadList() {
     DataLoading->hide();
     return;
   }
-  DataLoading->show();
-  DataLoading->repaint();
-  {
-    BusyGuard busy;
-    SetMousePointer(vbHourglass);
-    Trap([this] { SearchList(); });
-  }
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
+  listwindow::SearchUnderNotice(DataLoading, [this] { SearchList(); });
 }
 
 void ListFrame::BtnSerch_Click() {
@@ -177,6 +202,10 @@ void ListFrame::TabControl_Click() { BtnSerch_Click(); }
 void ListFrame::AfterRefresh() {
   using K = Description::KeepRow;
   if (d_.keepRow == K::ByKeyElseRow) return listwindow::ReselectRow(fpSpread, EditKey, EditRow);
+  if (d_.keepRow == K::ByRow) {
+    if (EditRow >= 1 && EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
+    return;
+  }
   if (d_.keepRow != K::ByKey || EditKey.isEmpty()) return;
   TrapSilently([this] {
     for (int r = 1; r <= fpSpread->MaxRows(); ++r)
@@ -185,14 +214,30 @@ void ListFrame::AfterRefresh() {
 }
 
 bool ListFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  for (const auto& [k, index] : d_.extraKeys)
-    if (k == key) {
-      BtnFunc_Click(index);
-      return true;
-    }
-  return listwindow::HandleListKey(this, key, d_.keys, [this](int i) { BtnFunc_Click(i); },
-                                   [this] { BtnSerch_Click(); });
+  return listwindow::HandleCommandKey(this, key, d_.commands, [this](int i) { BtnFunc_Click(i); },
+                                      [this] { BtnSerch_Click(); });
+}
+
+void ListFrame::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const Command* c = listwindow::FindCommand(d_.commands, index);
+  if (!c) return;
+  if (c->rowsFirst && !HasRows()) return;
+  if (!listwindow::MayRun(*c, RightModule())) return;
+  if (c->run) c->run();
+  else RunCommand(index);
+}
+
+void ListFrame::RunCommand(int index) { CommonCommand(index); }
+
+void ListFrame::AddCommands(listwindow::Commands commands, const QString& module) {
+  for (Command& c : commands)
+    if (c.module.isEmpty()) c.module = module;
+  listwindow::BuildCommandBar(this, nullptr, BtnFunc, commands, [this](int i) { BtnFunc_Click(i); });
+  // Before the bar's closing stretch.
+  for (const Command& c : commands)
+    if (!c.caption.isEmpty()) toolbar_->insertWidget(toolbar_->count() - 1, BtnFunc(c.id));
+  d_.commands += commands;
 }
 
 void ListFrame::SetChoices(QComboBox* combo, const QStringList& items, int index) {
@@ -208,12 +253,14 @@ void ListFrame::ResetTabs(const QStringList& captions) {
 }
 
 void ListFrame::FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
-                             const QString& dataColumn, const std::function<QString()>& caption) {
+                             const QString& dataColumn,
+                             const std::function<QString(const adodb::Recordset& row)>& caption) {
   ResetTabs({allCaption});
   if (!DBOpenRecordset(sql, args)) return;
+  const adodb::Recordset& row = *gAdoRs;
   for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-    const int tab = TabControl->AddTab(caption());
-    TabControl->setTabData(tab, gAdoRs->Text(dataColumn).trimmed());
+    const int tab = TabControl->AddTab(caption(row));
+    TabControl->setTabData(tab, row.Text(dataColumn).trimmed());
   }
 }
 
@@ -254,9 +301,9 @@ bool ListFrame::Chosen(const QComboBox* combo, qint64* data) {
 
 bool ListFrame::CommonCommand(int index) {
   switch (index) {
-    case 3: listwindow::ExportGrid(fpSpread, this, module_, d_.title); return true;
-    case 4: listwindow::PrintGrid(fpSpread, module_); return true;
-    case 5:
+    case kCmdExcel: listwindow::ExportGrid(fpSpread, this, module_, d_.title); return true;
+    case kCmdPrint: listwindow::PrintGrid(fpSpread, module_); return true;
+    case kCmdClose:
       Trap([this] { listwindow::CloseWindow(this); });
       return true;
     default: return false;

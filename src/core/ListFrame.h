@@ -2,16 +2,18 @@
 // help text and counters, the toolbar, the search bar (search field and text,
 // filter boxes, date kind and range, the search button), the tabs, the grid
 // and the loading notice. It runs the load, the first activation, the
-// refresh, the keys and the double click, and holds the two commands every
-// list has: the edit and the delete of the chosen row; a paged list adds the
-// paging footer, whose choices run the refresh. A window adds its
-// filters, and keeps its query, its grid layout, its counters and its own
-// toolbar commands.
+// refresh, the double click, and the command table (core/ListCommands.h):
+// the toolbar, the keys and the right of each command come from its row.
+// It holds the commands every list has: Excel, print and close, and the edit
+// and the delete of the chosen row; a paged list adds the paging footer,
+// whose choices run the refresh. A window adds its filters, and keeps its
+// query, its grid layout, its counters and the handlers of its own commands.
 //
-//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, toolbar}) {
+//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, commands}) {
 //     CbStatus = AddFilter();
 //   }
 #pragma once
+#include "core/ListCommands.h"
 #include "core/ListPaging.h"
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
@@ -27,12 +29,16 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class Spread;
 class TabControl;
+namespace adodb {
+class Recordset;
+}
 
 // A day of the period: the date picker, which also answers to the calls of a
 // plain date field, as the screens and their callers use either.
@@ -48,8 +54,10 @@ class ListFrame : public Form {
  public:
   // The refresh; the editors call it on their opener after a save.
   Q_INVOKABLE virtual void BtnSerch_Click();
-  // The toolbar command `index` (buttons, function keys, double click).
-  Q_INVOKABLE virtual void BtnFunc_Click(int index) = 0;
+  // The command `index` of the table (buttons, keys, double click): idle
+  // while gBusy is set, then its right, then its handler; nothing for an
+  // index the table lacks.
+  Q_INVOKABLE void BtnFunc_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   // A click on a status tab: the refresh, unless a window first sets the
   // filters the tab implies.
@@ -81,12 +89,14 @@ class ListFrame : public Form {
   void cmdMovePage_Click(int index);
 
  protected:
+  using Command = listwindow::Command;
+  using Right = listwindow::Right;
   struct Description {
     QString name;
     QString title;
-    QString module;  // the read right of the list and its Excel and print; none when empty
+    QString module;  // the read right of the list and the commands' rights; none when empty
     QString help;    // beside the title; none when empty
-    QList<QPair<int, QString>> toolbar;
+    listwindow::Commands commands;
     QStringList counters;         // PlMain(i)'s text until the first search
     bool countersBelow = false;   // the counters in a bar of their own under the toolbar
     int searchLength = 50;        // TxtSerch's limit; 0 none
@@ -95,11 +105,9 @@ class ListFrame : public Form {
     // How the row an edit opened is found again after each refresh: not at
     // all, by its key wherever the new order put it, or by its key and else
     // by its old row number.
-    enum class KeepRow { None, ByKey, ByKeyElseRow } keepRow = KeepRow::ByKey;
-    // Keys beyond the list keys: {key, toolbar index}.
-    QList<QPair<int, int>> extraKeys = {};
-    listwindow::FunctionKeys keys = {};
-    int doubleClick = 1;  // the command a double click on the grid runs
+    // ByRow: by its old row number alone.
+    enum class KeepRow { None, ByKey, ByKeyElseRow, ByRow } keepRow = KeepRow::ByKey;
+    int doubleClick = kCmdEdit;  // the command a double click on the grid runs
   };
   explicit ListFrame(const Description& d);
 
@@ -144,7 +152,7 @@ class ListFrame : public Form {
   // Tab 0 `allCaption`, then a tab per row of the query: the caption made
   // from the row, the row's `dataColumn` as the tab's data.
   void FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
-                    const QString& dataColumn, const std::function<QString()>& caption);
+                    const QString& dataColumn, const std::function<QString(const adodb::Recordset& row)>& caption);
   void ResetTabs(const QStringList& captions);
   // The chosen tab's data (0 on tab 0).
   qint64 TabKey() const;
@@ -162,7 +170,16 @@ class ListFrame : public Form {
   // After a refresh: the row the last edit opened is the active one again.
   virtual void AfterRefresh();
 
-  // Excel (3), print (4) and close (5) of every list: true when `index` is one.
+  // The handler of the commands whose row has none: by default the common
+  // ones (CommonCommand).
+  virtual void RunCommand(int index);
+  // The module whose rights the rows that name none ask: by default the list's.
+  virtual QString RightModule() const { return module_; }
+  // The table's commands once the window knows them: the buttons after
+  // those of the description; `module` is the right's module of the rows
+  // that name none.
+  void AddCommands(listwindow::Commands commands, const QString& module = {});
+  // Excel, print and close of every list: true when `index` is one.
   bool CommonCommand(int index);
 
   // The edit of the chosen row. Its key, or `chooseText`'s refusal under
@@ -201,15 +218,39 @@ class ListFrame : public Form {
   listpaging::Page ShowPages(qint64 total);
   static QVariantList PageLimits(const listpaging::Page& page);
 
-  // The bars, for a window's own controls.
-  QVBoxLayout* root_;
-  QHBoxLayout* topBar_;
-  QHBoxLayout* toolbar_;
-  QHBoxLayout* searchBar_;
+  // The places a window puts its own controls in, so that no window
+  // reworks the frame's layout: after the title (and its counters); before
+  // the toolbar's commands, with `gap` after them; a line under the toolbar;
+  // the search bar (at its start, before the date range, among the filters
+  // before the search button, or after that button); a line under the search
+  // bar; a line above the grid; a panel beside the grid, on its right; and
+  // lines under the grid, in the order they are added (the paging footer
+  // among them).
+  enum class SearchSlot { Start, BeforeDates, Filters, End };
+  void AddToTitleBar(QWidget* control);
+  void LeadToolbar(const QList<QWidget*>& controls, int gap);
+  void AddUnderToolbar(QWidget* line);
+  void AddUnderToolbar(QLayout* line);
+  void AddToSearchBar(QWidget* control, SearchSlot slot = SearchSlot::Filters);
+  void AddUnderSearchBar(QWidget* line);
+  void AddAboveGrid(QWidget* line);
+  void SetSidePanel(QWidget* panel);
+  void AddBelowGrid(QWidget* line);
+  void AddBelowGrid(QLayout* line);
+
   const QString module_;
 
  private:
   void ChoosePage(int asked);
+
+  QVBoxLayout* root_;
+  QHBoxLayout* topBar_;
+  QHBoxLayout* toolbar_;
+  QVBoxLayout* underToolbar_;
+  QHBoxLayout* searchBar_;
+  QVBoxLayout* underSearchBar_;
+  QHBoxLayout* gridRow_;
+  int searchStart_ = 0;  // the controls put at the search bar's start
 
   Description d_;
   QString branchTitle_;  // with a branch filter

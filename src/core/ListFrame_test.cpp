@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "ModFuncPublic.h"
 #include "ModSpread.h"
+#include "UserAdminView.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
@@ -43,9 +44,13 @@ class FrameList : public ListFrame {
       : ListFrame({.name = QStringLiteral("FrameList"),
                    .title = QStringLiteral("행관리"),
                    .module = QStringLiteral("A0010"),
-                   .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {7, "보내기(F9)"}, {5, "닫기(E)"}},
-                   .counters = {QStringLiteral("전체 : ")},
-                   .extraKeys = {{Qt::Key_F9, 7}}}) {
+                   .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                                {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                                {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                                {7, "보내기(F9)", Qt::Key_F9, Right::Etc},
+                                {kCmdExcel, "", Qt::Key_F6, Right::Print, false, {}, [this] { pressed << kCmdExcel; }},
+                                {kCmdClose, "닫기(E)"}},
+                   .counters = {QStringLiteral("전체 : ")}}) {
     CbKind = AddFilter();
   }
   QComboBox* CbKind;
@@ -54,7 +59,7 @@ class FrameList : public ListFrame {
   using Refresh = DeleteTexts::Refresh;
   Refresh refresh = Refresh::AfterDelete;
 
-  void BtnFunc_Click(int index) override {
+  void RunCommand(int index) override {
     pressed << index;
     if (index == 1)
       EditChosenRow(QStringLiteral("행 수정"), [](const QString& key) {
@@ -93,13 +98,11 @@ class BranchFrameList : public ListFrame {
   BranchFrameList()
       : ListFrame({.name = QStringLiteral("BranchFrameList"),
                    .title = QStringLiteral("지점행"),
-                   .toolbar = {{5, "닫기(E)"}},
+                   .commands = {{kCmdClose, "닫기(E)"}},
                    .dateRange = false,
                    .tabs = false}) {
     AddBranchFilter(QStringLiteral(" - 영업소 -"));
   }
-  void BtnFunc_Click(int index) override { CommonCommand(index); }
-
  protected:
   void LayoutGrid() override {
     InitSpread(fpSpread);
@@ -155,7 +158,7 @@ TEST_F(ListFrameTest, TheToolbarAndItsKeysComeFromTheTable) {
     EXPECT_EQ(f.BtnFunc(index)->text(), caption);
     EXPECT_EQ(f.BtnFunc(index)->objectName(), QStringLiteral("BtnFunc(%1)").arg(index));
   }
-  EXPECT_FALSE(f.BtnFunc.Has(3));  // a gap stays a gap
+  EXPECT_FALSE(f.BtnFunc.Has(3));  // a gap stays a gap, and a row without a caption has no button
   EXPECT_EQ(f.BtnFunc.Count(), 5);
 
   f.BtnFunc(0)->click();
@@ -172,6 +175,52 @@ TEST_F(ListFrameTest, TheToolbarAndItsKeysComeFromTheTable) {
   EXPECT_EQ(f.pressed, (QList<int>{0, 0, 7}));
   emit f.CbKind->activated(0);  // choosing a filter refreshes
   EXPECT_EQ(f.searches, before + 2);
+}
+
+TEST_F(ListFrameTest, EachCommandRunsByItsKeyOnlyUnderItsRight) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType) VALUES (7, '김직원', 'kim', '1', '0')");
+  auto grant = [this](const char* flags) {
+    QVariantList values{7, QStringLiteral("A0010")};
+    for (int i = 0; i < 7; ++i) values << QString(QChar(flags[i]));
+    Exec("DELETE FROM AdminView WHERE AdminCd = 7");
+    Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsInsert, IsUpdate, IsDelete, IsPrint, "
+         "IsEtcService) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         values);
+    ASSERT_TRUE(DBOpenConnection());
+    LoadUserRights();
+    DBCloseAll();
+  };
+  LoginAs(7);
+  grant("1000000");  // read only
+  auto& f = Open();
+  const struct {
+    int key;
+    int command;
+    const char* refusal;
+  } cases[] = {
+      {Qt::Key_F2, kCmdAdd, "[등록권한]"},  {Qt::Key_F3, kCmdEdit, "[수정권한]"},
+      {Qt::Key_F4, kCmdDelete, "[삭제권한]"}, {Qt::Key_F9, 7, "[부가서비스 사용권한]"},
+      {Qt::Key_F6, kCmdExcel, "[출력권한]"},
+  };
+  for (const auto& c : cases) {
+    ClearMessages();
+    EXPECT_TRUE(f.Form_KeyDown(c.key, {})) << c.command;
+    ASSERT_EQ(Messages().size(), 1) << c.command;
+    EXPECT_TRUE(LastMessage().text.contains(QString::fromUtf8(c.refusal))) << c.command;
+  }
+  EXPECT_TRUE(f.pressed.isEmpty());
+
+  grant("1111111");
+  ClearMessages();
+  QList<int> expected;
+  for (const auto& c : cases) {
+    if (c.command == kCmdEdit || c.command == kCmdDelete) continue;  // they ask about a row
+    EXPECT_TRUE(f.Form_KeyDown(c.key, {}));
+    expected << c.command;
+  }
+  EXPECT_EQ(f.pressed, expected);
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_FALSE(f.Form_KeyDown(Qt::Key_F8, {}));  // a key of no command is left to the window
 }
 
 TEST_F(ListFrameTest, AnEditOfARowDeletedMeanwhileShowsNoEditor) {

@@ -101,6 +101,18 @@ void LoadUnderNotice(QLabel* notice, BusyGuard& busy, const std::function<void()
   notice->hide();
 }
 
+void SearchUnderNotice(QLabel* notice, const std::function<void()>& search) {
+  notice->show();
+  notice->repaint();
+  {
+    BusyGuard busy;
+    SetMousePointer(vbHourglass);
+    Trap(search);
+  }
+  SetMousePointer(vbDefault);
+  notice->hide();
+}
+
 QLabel* LoadingNotice(QWidget* owner) {
   auto* notice = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), owner);
   notice->setAlignment(Qt::AlignCenter);

@@ -1,12 +1,14 @@
 // Helpers that every list window calls: the toolbar BtnFunc, its function
 // keys, the record count in the main window's status bar, Excel and print of
-// the grid, and the column flags of RurEzez.ini section VIEW.
+// the grid, and the column flags of RurEzez.ini section VIEW. The list and
+// summary frames build their toolbar and keys from a command table
+// (ListCommands.h); the helpers below serve the windows off those frames.
 //
 //   listwindow::BuildToolbar(this, toolbarLayout, BtnFunc,
 //       {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(&E)"}},
 //       [this](int i) { BtnFunc_Click(i); });
 //
-//   bool frmGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+//   bool frmAgent::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 //     return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); },
 //                                      [this] { BtnSerch_Click(); });
 //   }
@@ -67,6 +69,10 @@ QLabel* LoadingNotice(QWidget* owner);
 // under the caller's `busy`; then the default pointer, `busy` released and
 // the notice hidden. An error hides the notice and passes on.
 void LoadUnderNotice(QLabel* notice, BusyGuard& busy, const std::function<void()>& load);
+// The search of a frame: `search` with `notice` shown, under the busy flag
+// and the hourglass, its errors trapped; then the default pointer and the
+// notice hidden.
+void SearchUnderNotice(QLabel* notice, const std::function<void()>& search);
 
 // The BtnFunc index that each function key presses (-1: none).
 struct FunctionKeys {

@@ -1,8 +1,12 @@
 #include "core/YearSumFrame.h"
 
+#include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 
@@ -29,8 +33,14 @@ YearSumFrame::YearSumFrame(const Description& d) : Form(d.name), module_(d.modul
   }
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
   bar_->addWidget(BtnSerch);
-  listwindow::BuildToolbar(this, bar_, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
+  using listwindow::Right;
+  commands_ = {{kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print,
+                false, {}, [this] { listwindow::ExportGrid(fpSpread, this, module_, Caption(), exportHeadFlag_); }},
+               {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print,
+                false, {}, [this] { listwindow::PrintGrid(fpSpread, module_); }},
+               {kCmdClose, QStringLiteral("닫기(E)"), 0, Right::None,
+                false, {}, [this] { Trap([this] { listwindow::CloseWindow(this); }); }}};
+  listwindow::BuildCommandBar(this, bar_, BtnFunc, commands_, [this](int i) { BtnFunc_Click(i); });
   bar_->addStretch();
   root->addLayout(bar_);
 
@@ -60,6 +70,48 @@ void YearSumFrame::AddToBar(QWidget* control) { bar_->insertWidget(bar_->indexOf
 
 void YearSumFrame::ShowYearOf(int year, bool stepped) { listwindow::ShowYear(PlMonth, TabControl, year, stepped); }
 
+void YearSumFrame::Form_Load() {
+  BusyGuard busy(this);
+  Trap([this] {
+    const QDate today = appclock::Today();
+    ShowYearOf(today.year(), false);
+    if (OptType.Count() > 0) OptType(0)->setChecked(true);
+    LoadFilters();
+    LayoutGrid();
+    TabControl->SetTab(today.month());
+    ActivateCount = 0;
+  });
+}
+
+void YearSumFrame::Form_Activate() {
+  if (ActivateCount++ != 0) return;
+  SetMousePointer(vbHourglass);
+  // No connection, no summary: the open has said why.
+  bool open = false;
+  {
+    BusyGuard busy;
+    Trap([&open] { open = DBOpenConnectionWithRetry(); });
+  }
+  if (open) LoadSummary();
+  TrapSilently([] { DBCloseAll(); });
+  SetMousePointer(vbDefault);
+}
+
+void YearSumFrame::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(module_)) return;
+  Trap([this] {
+    LayoutGrid();
+    if (DBOpenConnectionWithRetry()) LoadSummary();
+  });
+  TrapSilently([] { DBCloseAll(); });
+}
+
+void YearSumFrame::LoadSummary() {
+  if (!CheckRightRead(module_)) return;
+  listwindow::SearchUnderNotice(DataLoading, [this] { SearchList(); });
+}
+
 void YearSumFrame::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
   const int year = PlMonth->property("Tag").toString().toInt();
@@ -69,14 +121,11 @@ void YearSumFrame::BtnMoveMonth_Click(int index) {
 
 void YearSumFrame::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
-  switch (index) {
-    case 3: listwindow::ExportGrid(fpSpread, this, module_, Caption(), exportHeadFlag_); return;
-    case 4: listwindow::PrintGrid(fpSpread, module_); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
-    default: return;
-  }
+  const listwindow::Command* c = listwindow::FindCommand(commands_, index);
+  if (c && listwindow::MayRun(*c, module_)) c->run();
 }
 
 bool YearSumFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+  return listwindow::HandleCommandKey(this, key, commands_, [this](int i) { BtnFunc_Click(i); },
+                                      [this] { BtnSerch_Click(); });
 }

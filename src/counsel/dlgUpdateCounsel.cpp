@@ -236,7 +236,7 @@ dlgUpdateCounsel::dlgUpdateCounsel() : EditorForm(kCounselEditorName, true) {
   }
   foot->addStretch();
   foot->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
-  AddSaveCloseButtons(foot, QStringLiteral("닫기(&E)"));
+  AddSaveCloseTo(foot, QStringLiteral("닫기(&E)"));
   root->addLayout(foot);
 
   // Tab order: from the inquiry's source down the fields, the two commands,

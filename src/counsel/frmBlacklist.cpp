@@ -48,11 +48,10 @@ QString BlacklistCount(const QVariant& n) { return GroupedNumber(n.toLongLong())
 frmBlacklist::frmBlacklist()
     : ListFrame({.name = QStringLiteral("frmBlacklist"),
                  .title = kBlacklistListTitle,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2}, {kCmdEdit, "수정(F3)", Qt::Key_F3}, {kCmdClose, "닫기(E)"}},
                  .counters = QStringList(2),
                  .countersBelow = true,
-                 .keepRow = Description::KeepRow::None,
-                 .keys = {.f4 = -1, .f6 = -1, .f7 = -1}}) {
+                 .keepRow = Description::KeepRow::None}) {
   CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시")});
   TabControl->AddTab(QStringLiteral("전 체"));
 }
@@ -99,8 +98,7 @@ void frmBlacklist::SearchList() {
   ShowRecordCount(kBlacklistListTitle, fpSpread->MaxRows(), 0);
 }
 
-void frmBlacklist::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmBlacklist::RunCommand(int index) {
   switch (index) {
     case 0:
       Trap([] {

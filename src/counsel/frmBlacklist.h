@@ -8,7 +8,7 @@ class frmBlacklist : public ListFrame {
  public:
   frmBlacklist();
 
-  void BtnFunc_Click(int index) override;  // 0 new, 1 change, 5 close
+  void RunCommand(int index) override;  // 0 new, 1 change, 5 close
 
   // PlMain: 0 all, 1 this trade.
 

@@ -100,8 +100,15 @@ frmCounsel::frmCounsel()
     : ListFrame({.name = QStringLiteral("frmCounsel"),
                  .title = kCounselListTitle,
                  .module = kCounselModule,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                             {6, "문자발송"}, {7, "메일발송"}, {8, "보기설정"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {6, "문자발송", 0, Right::Etc},
+                              {7, "메일발송", 0, Right::Etc},
+                              {8, "보기설정", 0, Right::Update},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = QStringList(6),
                  .countersBelow = true,
                  .searchLength = 0,
@@ -202,12 +209,10 @@ void frmCounsel::AfterRefresh() {
   });
 }
 
-void frmCounsel::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCounsel::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kCounselModule)) return;
       Trap([] {
         auto& editor = forms::Get<dlgUpdateCounsel>();
         editor.pboolAdd = true;
@@ -215,7 +220,7 @@ void frmCounsel::BtnFunc_Click(int index) {
       });
       return;
     case 1:
-      if (!CheckRightUpdate(kCounselModule) || !rows) return;
+      if (!rows) return;
       EditChosenRow(QStringLiteral("상담 수정"), [](const QString& key) {
         gCounselEditedKey = key.toLongLong();
         auto& editor = forms::Get<dlgUpdateCounsel>();
@@ -227,7 +232,7 @@ void frmCounsel::BtnFunc_Click(int index) {
       });
       return;
     case 2:
-      if (!CheckRightDelete(kCounselModule) || !rows) return;
+      if (!rows) return;
       DeleteChosenRow({QStringLiteral("상담내용 삭제"),
                        QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 5, fpSpread->ActiveRow()) +
                            QStringLiteral("님에 대한 상담내용을 삭제하시겠습니까.?"),
@@ -239,18 +244,15 @@ void frmCounsel::BtnFunc_Click(int index) {
                       });
       return;
     case 6:
-      if (!CheckRightEtc(kCounselModule)) return;
       Trap([this] { SendSMSGrid(fpSpread, 1, 5, 8, false, 0); });
       return;
     case 7:
-      if (!CheckRightEtc(kCounselModule)) return;
       Trap([this] {
         CallScreenService(QStringLiteral("ModMessaging"), "SendEMailGrid",
                           {QVariant::fromValue<QObject*>(fpSpread), 5, 18, QString(), QString(), QStringList(20)});
       });
       return;
     case 8:
-      if (!CheckRightUpdate(kCounselModule)) return;
       Trap([] {
         // A new dialog each time, not modal; it applies its choice through UseColView.
         if (auto* old = forms::Existing<dlgUpdateOrderView>()) old->Unload();

@@ -12,7 +12,7 @@ class frmCounsel : public ListFrame {
   // Applies the column flags of RurEzez.ini (VIEW, COUNSEL).
   Q_INVOKABLE void UseColView();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // PlMain: 0 all, 1 last month, 2 this month, 3 today, 4 received, 5 completed.
   QComboBox* CbAdmin;

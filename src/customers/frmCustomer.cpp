@@ -214,8 +214,16 @@ frmCustomer::frmCustomer()
                  .title = kCustomerTitle,
                  // The read right is the list's own (MayList): a refused
                  // refresh has laid the grid out empty first.
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "EXCEL "},
-                             {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {9, "보기설정"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, false, kCustomerModule},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, false, kCustomerModule},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, false, kCustomerModule},
+                              {8, "일괄변경", 0, Right::Update, false, kCustomerModule},
+                              {kCmdExcel, "EXCEL ", Qt::Key_F6, Right::Print, false, kCustomerModule},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print, false, kCustomerModule},
+                              {6, "문자발송", 0, Right::Etc, false, kCustomerModule},
+                              {7, "메일발송", 0, Right::Etc, false, kCustomerModule},
+                              {9, "보기설정", 0, Right::Update, false, kCustomerModule},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = [] {
                    QStringList counters;
                    for (const char* prefix : kCustomerCounterPrefixes)
@@ -230,16 +238,12 @@ frmCustomer::frmCustomer()
   CbCorpType = AddFilter();
   CbAgent = AddFilter();
   ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
-  root_->insertWidget(root_->indexOf(TabControl) + 1, ChkView);
+  AddAboveGrid(ChkView);
   // The clicked customer's rentals beside the grid, the pages under both.
-  root_->removeWidget(fpSpread);
-  auto* grids = new QHBoxLayout;
   PLViewMac = new Spread(this);
   PLViewMac->setObjectName(QStringLiteral("PLViewMac"));
   PLViewMac->hide();
-  grids->addWidget(fpSpread, 1);
-  grids->addWidget(PLViewMac);
-  root_->addLayout(grids, 1);
+  SetSidePanel(PLViewMac);
   AddPageFooter(listpaging::Buttons::AroundPage);
   ImgStatus = customerlists::StatusPictures();
   layoutOnRefresh = true;
@@ -415,13 +419,11 @@ void frmCustomer::LoadRentHistory() {
 
 // --- commands ------------------------------------------------------------------------------
 
-void frmCustomer::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCustomer::RunCommand(int index) {
   const bool rows = fpSpread->MaxRows() > 0;
   const int row = fpSpread->ActiveRow();
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kCustomerModule)) return;
       Trap([] {
         auto& editor = forms::Get<dlgUpdateCustomer>();
         editor.pboolAdd = true;
@@ -430,33 +432,28 @@ void frmCustomer::BtnFunc_Click(int index) {
       });
       return;
     case 1: {
-      if (!CheckRightUpdate(kCustomerModule) || !rows) return;
+      if (!rows) return;
       customerlists::EditChosenCustomer(fpSpread, 1, row, QString(), &nSelRow);
       return;
     }
     case 2:
-      if (!CheckRightDelete(kCustomerModule) || !rows) return;
+      if (!rows) return;
       customerlists::DeleteCustomer(fpSpread, row, 5, QStringLiteral("님을 삭제하시겠습니까.?"));
       BtnSerch_Click();
       return;
     case 3:
-      if (!CheckRightPrint(kCustomerModule)) return;
       ShowMakeExcel(QStringLiteral("frmCustomer"));
       return;
     case 6:
-      if (!CheckRightEtc(kCustomerModule)) return;
       customerlists::SendConsentingSms(fpSpread, 1, 5, 8, kSmsConsentCol);
       return;
     case 7:
-      if (!CheckRightEtc(kCustomerModule)) return;
       customerlists::SendConsentingMail(fpSpread, 5, 31, kMailConsentCol);
       return;
     case 8:
-      if (!CheckRightUpdate(kCustomerModule)) return;
       Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
       return;
     case 9:
-      if (!CheckRightUpdate(kCustomerModule)) return;
       ShowViewSettings(1);
       return;
     case 4: listwindow::PrintGrid(fpSpread, kCustomerModule); return;

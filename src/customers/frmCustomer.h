@@ -22,7 +22,7 @@ class frmCustomer : public ListFrame {
   // The export of the list, called back by MakeExcel.
   Q_INVOKABLE void SetMakeExcelFunc();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void ChkView_Click();
   void Grid_Click();
 

@@ -46,26 +46,30 @@ const char* const kDateColumns[] = {nullptr, "C.RegDt", "C.EditDt", "C.ConStartD
 // The caption and the rights follow nType, set before the load.
 frmCustomerType::frmCustomerType()
     : ListFrame({.name = QStringLiteral("frmCustomerType"),
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "엑셀(F6)"},
-                             {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {5, "닫기(E)"}},
+                 // The rows ask the rights of sModuleCd (RightModule).
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {8, "일괄변경", 0, Right::Update},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {6, "문자발송", 0, Right::Etc},
+                              {7, "메일발송", 0, Right::Etc},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = {QString(), QString()},
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::None}) {
   CheckBox1 = new QCheckBox(QStringLiteral("연락처 숨기기"), this);
   ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
-  topBar_->addWidget(CheckBox1);
-  topBar_->addWidget(ChkView);
+  AddToTitleBar(CheckBox1);
+  AddToTitleBar(ChkView);
   CbStatus = AddFilter();
   CbCorpType = AddFilter();
   CbTaxType = AddFilter();
   // The clicked customer's rentals beside the grid.
-  root_->removeWidget(fpSpread);
-  auto* grids = new QHBoxLayout;
   PLViewMac = new Spread(this);
   PLViewMac->hide();
-  grids->addWidget(fpSpread, 1);
-  grids->addWidget(PLViewMac);
-  root_->addLayout(grids, 1);
+  SetSidePanel(PLViewMac);
   ImgStatus = customerlists::StatusPictures();
   layoutOnRefresh = true;
 
@@ -117,8 +121,8 @@ void frmCustomerType::FillCombos() {
                                                   "ORDER BY PayDt")
                                  : QStringLiteral("SELECT CpCd AS V, CpNm AS T FROM BasicCoupon WHERE IsUse = '1' "
                                                   "ORDER BY CpCnt, CpCd");
-  FillTabsFrom(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '), sql, {}, QStringLiteral("V"), [this] {
-    return QString(5, u' ') + gAdoRs->Text(QStringLiteral("T")).trimmed() +
+  FillTabsFrom(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '), sql, {}, QStringLiteral("V"), [this](const auto& row) {
+    return QString(5, u' ') + row.Text(QStringLiteral("T")).trimmed() +
            (nType == 0 ? QStringLiteral("일") : QString()) + QString(4, u' ');
   });
   SetComboAgent(CbTaxType, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
@@ -288,14 +292,12 @@ void frmCustomerType::Grid_Click() {
   customerlists::LoadRentHistory(PLViewMac, key.toLongLong());
 }
 
-void frmCustomerType::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCustomerType::RunCommand(int index) {
   const bool rows = fpSpread->MaxRows() > 0;
   const int row = fpSpread->ActiveRow();
   const int mailCol = Columns(), smsConsent = Columns() + 1, mailConsent = Columns() + 2;
   switch (index) {
     case 0:
-      if (!CheckRightInsert(sModuleCd)) return;
       Trap([] {
         auto& editor = forms::Get<dlgUpdateCustomer>();
         editor.pboolAdd = true;
@@ -303,31 +305,27 @@ void frmCustomerType::BtnFunc_Click(int index) {
       });
       return;
     case 1: {
-      if (!CheckRightUpdate(sModuleCd) || !rows) return;
+      if (!rows) return;
       customerlists::EditChosenCustomer(fpSpread, 1, row, QStringLiteral("frmCustomerType"), &nSelRow);
       return;
     }
     case 2:
-      if (!CheckRightDelete(sModuleCd) || !rows) return;
+      if (!rows) return;
       // The customer list's one rule (sD_Customer), not a delete of its own.
       customerlists::DeleteCustomer(fpSpread, row, 5, QStringLiteral("을(를) 삭제하시겠습니까.?"));
       BtnSerch_Click();
       return;
     case 3:
-      if (!CheckRightPrint(sModuleCd)) return;
       listwindow::ExportWithStatusText(fpSpread, this, windowTitle());
       return;
     case 4: listwindow::PrintGrid(fpSpread, sModuleCd); return;
     case 6:
-      if (!CheckRightEtc(sModuleCd)) return;
       customerlists::SendConsentingSms(fpSpread, 1, 5, 8, smsConsent);
       return;
     case 7:
-      if (!CheckRightEtc(sModuleCd)) return;
       customerlists::SendConsentingMail(fpSpread, 5, mailCol, mailConsent);
       return;
     case 8:
-      if (!CheckRightUpdate(sModuleCd)) return;
       Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
       return;
     default: CommonCommand(index); return;

@@ -14,7 +14,8 @@ class frmCustomerType : public ListFrame {
  public:
   frmCustomerType();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
+  QString RightModule() const override { return sModuleCd; }
   void Grid_Click();
 
   int nType = 0;

@@ -53,12 +53,15 @@ frmRenterPoint::frmRenterPoint()
     : ListFrame({.name = QStringLiteral("frmRenterPoint"),
                  .title = kRenterPointTitle,
                  .module = kRenterPointModule,
-                 .toolbar = {{0, "확인(F3)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {6, "문자발송"}, {5, "닫기(E)"}},
+                 .commands = {{0, "확인(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {6, "문자발송", 0, Right::Etc},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = {QStringLiteral("적립포인트 :"), QStringLiteral("사용포인트 :")},
                  .countersBelow = true,
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::None,
-                 .keys = {.f2 = -1, .f3 = 0, .f4 = -1},
                  .doubleClick = 0}) {
   CbPayType.Set(0, AddFilter());
   ResetTabs({QString(7, u' ') + QStringLiteral("전 체") + QString(7, u' ')});
@@ -180,16 +183,14 @@ void frmRenterPoint::TabControl_Click() {
   BtnSerch_Click();
 }
 
-void frmRenterPoint::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmRenterPoint::RunCommand(int index) {
   switch (index) {
     case 0: {
-      if (!CheckRightUpdate(kRenterPointModule) || fpSpread->MaxRows() == 0) return;
+      if (fpSpread->MaxRows() == 0) return;
       customerlists::EditChosenCustomer(fpSpread, 2, fpSpread->ActiveRow(), QStringLiteral("frmRenterPoint"), nullptr);
       return;
     }
     case 6:
-      if (!CheckRightEtc(kRenterPointModule)) return;
       // Each customer once, by its key, and only with consent.
       customerlists::SendConsentingSms(fpSpread, 2, 7, 10, 12);
       return;

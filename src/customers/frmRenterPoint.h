@@ -9,7 +9,7 @@ class frmRenterPoint : public ListFrame {
  public:
   frmRenterPoint();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   // Tab 0 every day, 1 today, 2 yesterday, 3 this month: the period, then the refresh.
   void TabControl_Click() override;
 

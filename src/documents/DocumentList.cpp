@@ -26,11 +26,39 @@
 
 using namespace vb;
 
+namespace {
+
+// The command rows of a document list's buttons: the keys and rights of
+// issue (0), change (1), delete (2), Excel (3) and print (4); the list's own
+// button and the close have none.
+listwindow::Commands DocumentCommands(const QList<QPair<int, QString>>& buttons, const QString& module) {
+  using listwindow::Right;
+  struct Row {
+    int key;
+    Right right;
+  };
+  const Row rows[] = {{Qt::Key_F2, Right::Insert}, {Qt::Key_F3, Right::Update}, {Qt::Key_F4, Right::Delete},
+                      {Qt::Key_F6, Right::Print},  {Qt::Key_F7, Right::Print}};
+  listwindow::Commands commands;
+  for (const auto& [id, caption] : buttons) {
+    listwindow::Command c{id, caption};
+    if (id >= 0 && id < int(std::size(rows))) {
+      c.key = rows[id].key;
+      c.right = rows[id].right;
+    }
+    c.module = module;
+    commands << c;
+  }
+  return commands;
+}
+
+}  // namespace
+
 // The rights are the document's own, checked by the search and each command.
 DocumentList::DocumentList(const QString& name, ListTraits traits)
     : ListFrame({.name = name,
                  .title = traits.caption,
-                 .toolbar = traits.buttons,
+                 .commands = DocumentCommands(traits.buttons, traits.module),
                  .counters = QStringList(4),
                  .countersBelow = true,
                  .searchLength = 0,
@@ -39,7 +67,7 @@ DocumentList::DocumentList(const QString& name, ListTraits traits)
   Panel1->hide();  // the lists have no title panel
   CbAgent = new QComboBox(this);
   CbAgent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  searchBar_->insertWidget(0, CbAgent);
+  AddToSearchBar(CbAgent, SearchSlot::Start);
 }
 
 QString DocumentList::Dashless(const QString& column) {
@@ -142,14 +170,11 @@ QString DocumentList::ActiveKey() const {
   return row >= 1 && row <= fpSpread->MaxRows() ? GetCellText(fpSpread, 1, row) : QString();
 }
 
-void DocumentList::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void DocumentList::RunCommand(int index) {
   switch (index) {
-    case 0:
-      if (CheckRightInsert(traits_.module)) Trap([this] { OpenEditor(true, QString()); });
-      break;
+    case 0: Trap([this] { OpenEditor(true, QString()); }); break;
     case 1:
-      if (!CheckRightUpdate(traits_.module) || fpSpread->MaxRows() == 0) return;
+      if (fpSpread->MaxRows() == 0) return;
       if (ActiveKey().isEmpty()) {
         MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
                traits_.document + QStringLiteral(" 수정"));
@@ -158,7 +183,7 @@ void DocumentList::BtnFunc_Click(int index) {
       Trap([this] { OpenEditor(false, ActiveKey()); });
       break;
     case 2:
-      if (!CheckRightDelete(traits_.module) || fpSpread->MaxRows() == 0) return;
+      if (fpSpread->MaxRows() == 0) return;
       if (ActiveKey().isEmpty()) {
         MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
                traits_.document + QStringLiteral(" 삭제"));
@@ -168,7 +193,6 @@ void DocumentList::BtnFunc_Click(int index) {
       break;
     case 3: listwindow::ExportGrid(fpSpread, this, traits_.module, traits_.document); break;
     case 4:
-      if (!CheckRightPrint(traits_.module)) return;
       if (ActiveKey().isEmpty()) {
         MsgBox(traits_.noPrintText, vbOKOnly + vbCritical, traits_.document + QStringLiteral(" 출력"));
         return;

@@ -16,7 +16,7 @@
 class DocumentList : public ListFrame {
   Q_OBJECT
  public:
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // PlMain: the month's count, total, supply and VAT.
 

@@ -105,8 +105,14 @@ int StatusIcon(const QString& statusName) {
 frmGood_Sub::frmGood_Sub()
     : ListFrame({.name = QStringLiteral("frmGood_Sub"),
                  .title = kGoodSubTitle,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                             {5, "닫기(E)"}, {6, "일괄삭제"}, {8, "보기설정"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, false, kGoodSubModule},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, false, kGoodSubModule},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, false, kGoodSubModule},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, false, kGoodSubModule},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print, false, kGoodSubModule},
+                              {kCmdClose, "닫기(E)"},
+                              {6, "일괄삭제", 0, Right::Delete, false, kGoodSubModule},
+                              {8, "보기설정", 0, Right::Update, false, kGoodSubModule}},
                  .counters = [] {
                    QStringList counters;
                    for (const char* prefix : kGoodSubCounterPrefixes)
@@ -118,28 +124,29 @@ frmGood_Sub::frmGood_Sub()
                  .keepRow = Description::KeepRow::None}) {
   // The sub-commands lead the toolbar.
   const char* const subs[] = {"판매처리", "수리등록", "할부등록"};
+  QList<QWidget*> lead;
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(QString::fromUtf8(subs[i]), this);
     b->setObjectName(QStringLiteral("BtnSubFunc(%1)").arg(i));
     BtnSubFunc.Set(i, b);
-    toolbar_->insertWidget(i, b);
+    lead << b;
     connect(b, &QPushButton::clicked, this, [this, i] { BtnSubFunc_Click(i); });
   }
-  toolbar_->insertSpacing(3, 12);
+  LeadToolbar(lead, 12);
   BtnFunc(6)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
   ChkView = new QCheckBox(QStringLiteral(" 대여요금만 보기"), this);
-  topBar_->addWidget(ChkView);
+  AddToTitleBar(ChkView);
 
   // The category cascade before the period in the search bar, the detailed
   // search after it.
   CbStatus = new QComboBox(this);
-  searchBar_->insertWidget(searchBar_->indexOf(CbDays), CbStatus);
+  AddToSearchBar(CbStatus, SearchSlot::BeforeDates);
   for (int i = 0; i < 2; ++i) {
     CbGoods.Set(i, new QComboBox(this));
-    searchBar_->insertWidget(searchBar_->indexOf(CbDays), CbGoods(i));
+    AddToSearchBar(CbGoods(i), SearchSlot::BeforeDates);
   }
   BtnSerchSub = new QPushButton(QStringLiteral("조건검색"), this);
-  searchBar_->addWidget(BtnSerchSub);
+  AddToSearchBar(BtnSerchSub, SearchSlot::End);
   PlSubSerchBar = new QFrame(this);
   auto* sub = new QHBoxLayout(PlSubSerchBar);
   sub->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +159,7 @@ frmGood_Sub::frmGood_Sub()
   sub->addWidget(BtnSerchSubClose);
   sub->addStretch();
   PlSubSerchBar->hide();
-  root_->insertWidget(root_->indexOf(searchBar_) + 1, PlSubSerchBar);
+  AddUnderSearchBar(PlSubSerchBar);
 
   AddPageFooter(listpaging::Buttons::AfterPage);
   PB = new QProgressBar(this);
@@ -431,14 +438,12 @@ void frmGood_Sub::CloseSubSearch() {
 
 // --- commands -----------------------------------------------------------------------
 
-void frmGood_Sub::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_Sub::RunCommand(int index) {
   const bool rows = fpSpread->MaxRows() > 0;
   const int row = fpSpread->ActiveRow();
   auto key = [&] { return GetCellText(fpSpread, 1, row); };
   switch (index) {
     case 0: {
-      if (!CheckRightInsert(kGoodSubModule)) return;
       Trap([] {
         if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
         auto& editor = forms::Get<dlgUpdateGood_Sub>();
@@ -449,7 +454,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 1: {
-      if (!CheckRightUpdate(kGoodSubModule) || !rows) return;
+      if (!rows) return;
       const QString k = key();
       if (k.isEmpty()) {
         MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
@@ -461,7 +466,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 2: {
-      if (!CheckRightDelete(kGoodSubModule) || !rows) return;
+      if (!rows) return;
       const QString k = key();
       if (k.isEmpty()) {
         MsgBox(QStringLiteral("상품삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
@@ -481,14 +486,13 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 3: {
-      if (!CheckRightPrint(kGoodSubModule)) return;
       ShowMakeExcel(QStringLiteral("frmGood_Sub"));
       return;
     }
     case 4: listwindow::PrintGrid(fpSpread, kGoodSubModule); return;
     case 5: CommonCommand(index); return;
     case 6: {
-      if (!CheckRightDelete(kGoodSubModule) || !rows) return;
+      if (!rows) return;
       Trap([] {
         if (Form* dialog = screens::Instance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
       });
@@ -497,7 +501,6 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 8: {
-      if (!CheckRightUpdate(kGoodSubModule)) return;
       ShowViewSettings(0);
       return;
     }

@@ -25,7 +25,7 @@ class frmGood_Sub : public ListFrame {
   // Applies the column flags of RurEzez.ini (VIEW, GOOD).
   Q_INVOKABLE void UseColView();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void BtnSubFunc_Click(int index);
   void BtnSerchSub_Click();
   void BtnSerchSubClose_Click();

@@ -29,46 +29,7 @@ GoodsSumFrame::GoodsSumFrame(const QString& name, const QString& title, const QS
   for (int m = 1; m <= 12; ++m) TabControl->AddTab(QStringLiteral("    %1월   ").arg(m));
 }
 
-void GoodsSumFrame::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    const QDate today = appclock::Today();
-    ShowYearOf(today.year(), false);
-    if (OptType.Count() > 0) OptType(0)->setChecked(true);
-    nType = 0;
-    InitSumGrid();
-    TabControl->SetTab(today.month());
-    ActivateCount = 0;
-  });
-}
-
-void GoodsSumFrame::Form_Activate() {
-  if (ActivateCount++ != 0) return;
-  SetMousePointer(vbHourglass);
-  // The flag holds while the connection opens; the load raises its own.
-  bool opened = false;
-  {
-    BusyGuard busy;
-    Trap([&opened] { opened = DBOpenConnectionWithRetry(); });
-  }
-  if (opened)
-    Trap([this] {
-      LoadSum();
-      DBCloseAll();
-    });
-  SetMousePointer(vbDefault);
-}
-
-void GoodsSumFrame::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(module_)) return;
-  Trap([this] {
-    InitSumGrid();
-    if (!DBOpenConnectionWithRetry()) return;
-    LoadSum();
-    DBCloseAll();
-  });
-}
+void GoodsSumFrame::LoadFilters() { nType = 0; }
 
 void GoodsSumFrame::ShowYearOf(int year, bool) {
   listwindow::ShowYear(PlMonth, TabControl, year, false);

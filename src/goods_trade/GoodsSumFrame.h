@@ -1,9 +1,8 @@
 // The frame of the goods-trade summaries (sales, consumables stock): the year
 // bar with its thirteen tabs (the year, then each month), the grouping
 // options, "검색(F5)", "엑셀(F6)", "인쇄(F7)", "닫기(E)", the four totals
-// panels and the grid. A summary fills the grid in LoadSum and lays it out
-// in InitSumGrid; the frame runs the first activation, the refreshes, the
-// year steps and the keys, all idle while gBusy is set.
+// panels and the grid; the year tab reads "YYYY년". A summary lays its grid
+// out and fills it as every year's summary does.
 #pragma once
 #include "core/YearSumFrame.h"
 
@@ -16,20 +15,12 @@ class GoodsSumFrame : public YearSumFrame {
   // `groupings` are the captions of OptType(0..n-1); the first is checked.
   GoodsSumFrame(const QString& name, const QString& title, const QString& module, const QStringList& groupings);
 
-  // The refresh: the read right, then the grid laid out and filled again.
-  Q_INVOKABLE void BtnSerch_Click() override;
-
   // The grouping in effect: the index of the checked option, kept when none is.
   qint16 nType = 0;
 
  protected:
-  void Form_Load() override;
-  void Form_Activate() override;
-  // The year tab reads "YYYY년".
+  void LoadFilters() override;
   void ShowYearOf(int year, bool stepped) override;
-
-  virtual void InitSumGrid() = 0;
-  virtual void LoadSum() = 0;
 
   // nType from the options; the grouping's caption without "별".
   QString TakeGrouping();

@@ -229,7 +229,7 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : EditorForm(kGoodSaleForm, true) {
   // The printouts of a sale are not made by this editor.
   for (int i : {2, 3, 4}) BtnFunc(i)->setEnabled(false);
   toolbar->addStretch();
-  AddSaveCloseButtons(toolbar);
+  AddSaveCloseTo(toolbar);
   root->addLayout(toolbar);
 
   // Typing rules.

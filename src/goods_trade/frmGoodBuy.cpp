@@ -118,14 +118,15 @@ frmGoodBuy::frmGoodBuy()
     : ListFrame({.name = QStringLiteral("frmGoodBuy"),
                  .title = kGoodBuyTitle,
                  .module = kGoodBuyModule,
-                 .toolbar = {{0, "확인(F3)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .commands = {{0, "확인(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = {QStringLiteral("전체건수 : "), QStringLiteral("전체금액 : "), QStringLiteral("매입금액 : "),
                               QStringLiteral("매입세액 : ")},
                  .countersBelow = true,
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::ByKeyElseRow,
-                 // F3 opens the item; F2 and F4 press nothing here.
-                 .keys = {.f2 = -1, .f3 = 0, .f4 = -1},
                  .doubleClick = 0}) {
   PlTile = Panel1;
   for (int i = 0; i < 3; ++i) {
@@ -288,7 +289,6 @@ void frmGoodBuy::CbGoods_Click(int index) {
 }
 
 void frmGoodBuy::EditItem() {
-  if (!CheckRightUpdate(kGoodBuyModule)) return;
   if (fpSpread->MaxRows() < 1) return;
   const QString key = GetCellText(fpSpread, 1, fpSpread->ActiveRow()).trimmed();
   if (key.isEmpty()) {
@@ -301,8 +301,7 @@ void frmGoodBuy::EditItem() {
   Trap([&] { dlgUpdateGood_Sub::OpenForEdit(key.toInt(), Name()); });
 }
 
-void frmGoodBuy::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGoodBuy::RunCommand(int index) {
   switch (index) {
     case 0: EditItem(); return;
     default: CommonCommand(index); return;

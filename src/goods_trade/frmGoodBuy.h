@@ -34,7 +34,7 @@ class frmGoodBuy : public ListFrame {
   frmGoodBuy();
 
   // 0 open the item, 3 Excel, 4 print, 5 close.
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void CbGoods_Click(int index);
   goodsbuy::LedgerFilter Filter() const;
 

@@ -75,14 +75,19 @@ frmGoodSale::frmGoodSale()
     : ListFrame({.name = QStringLiteral("frmGoodSale"),
                  .title = kGoodSaleTitle,
                  .module = kGoodSaleModule,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "명 세 서"},
-                             {6, "계 산 서"}, {5, "닫기(E)"}},
+                 // "명 세 서" and "계 산 서" are shown disabled.
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {4, "명 세 서"},
+                              {6, "계 산 서"},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = {QStringLiteral("전체현황 : "), QStringLiteral("당일현황 : "), QStringLiteral("입금현황 : "),
                               QStringLiteral("미수현황 : ")},
                  .countersBelow = true,
                  .searchLength = 0,
-                 .keepRow = Description::KeepRow::ByKeyElseRow,
-                 .keys = {.f7 = -1}}) {
+                 .keepRow = Description::KeepRow::ByKeyElseRow}) {
   PlTile = Panel1;
   // No statement or tax invoice of a sale is defined: shown, not usable.
   BtnFunc(4)->setEnabled(false);
@@ -186,11 +191,9 @@ void frmGoodSale::TabControl_Click() {
   BtnSerch_Click();
 }
 
-void frmGoodSale::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGoodSale::RunCommand(int index) {
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kGoodSaleModule)) return;
       Trap([this] {
         auto& editor = forms::Get<dlgUpdateGoodSale>();
         editor.pboolAdd = true;
@@ -199,7 +202,7 @@ void frmGoodSale::BtnFunc_Click(int index) {
       });
       return;
     case 1:
-      if (!CheckRightUpdate(kGoodSaleModule) || !HasRows()) return;
+      if (!HasRows()) return;
       EditChosenRow(Caption() + QStringLiteral(" 수정"), [this](const QString& key) {
         QPointer<dlgUpdateGoodSale> editor = &forms::Get<dlgUpdateGoodSale>();
         editor->SetCaption(QStringLiteral("판매 수정"));
@@ -212,7 +215,7 @@ void frmGoodSale::BtnFunc_Click(int index) {
       });
       return;
     case 2:
-      if (!CheckRightDelete(kGoodSaleModule) || !HasRows()) return;
+      if (!HasRows()) return;
       DeleteChosenRow({.chooseTitle = QStringLiteral("판매내역 삭제"),
                        .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 2, fpSpread->ActiveRow()) +
                                    QStringLiteral("일에 판매된 내역을 삭제하시겠습니까.?\r\n\r\n") +

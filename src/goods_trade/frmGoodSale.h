@@ -12,7 +12,7 @@ class frmGoodSale : public ListFrame {
   frmGoodSale();
 
   // 0 new, 1 edit, 2 delete, 3 Excel, 4 statement, 5 close, 6 tax invoice.
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void TabControl_Click() override;
   // The 18 arguments of sR_Sale and sR_Sale_Top_Sum from the search bar and
   // the tab; NULL where a condition is off.

@@ -117,7 +117,7 @@ frmGoodSaleSum::frmGoodSaleSum()
   ShowPanels(kSaleSumCaptions);
 }
 
-void frmGoodSaleSum::InitSumGrid() {
+void frmGoodSaleSum::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
@@ -146,18 +146,12 @@ void frmGoodSaleSum::InitSumGrid() {
   s->SetReDraw(true);
 }
 
-void frmGoodSaleSum::LoadSum() {
-  if (!CheckRightRead(kSaleSumModule)) return;
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
+void frmGoodSaleSum::SearchList() {
   Spread* s = fpSpread;
   s->SetText(2, 0, TakeGrouping());
   const auto [first, last] = PeriodDays();
   goodssale::SaleSum sum;
   if (goodssale::LoadSaleSum(nType, first, last, gAgentCd, IsListedLicensee(QStringLiteral("FirmNameRegNos")), &sum)) {
-    busy.Renew();
     const qint32 n = qint32(sum.rows.size());
     s->SetReDraw(false);
     s->SetMaxRows(n);
@@ -182,7 +176,4 @@ void frmGoodSaleSum::LoadSum() {
     }
     s->SetReDraw(true);
   }
-  busy.Renew();
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
 }

@@ -9,8 +9,8 @@ class frmGoodSaleSum : public GoodsSumFrame {
   frmGoodSaleSum();
 
  protected:
-  void InitSumGrid() override;
-  void LoadSum() override;
+  void LayoutGrid() override;
+  void SearchList() override;
 };
 
 namespace goodssale {

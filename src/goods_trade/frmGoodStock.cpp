@@ -62,15 +62,18 @@ frmGoodStock::frmGoodStock()
     : ListFrame({.name = QStringLiteral("frmGoodStock"),
                  .title = kGoodStockTitle,
                  .module = kGoodStockModule,
-                 .toolbar = {{0, "입고(F1)"}, {6, "출고(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"},
-                             {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .commands = {{0, "입고(F1)", Qt::Key_F1, Right::Insert},
+                              {6, "출고(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = {QStringLiteral("입고건수 : "), QStringLiteral("출고건수 :"), QStringLiteral("입고금액 : "),
                               QStringLiteral("출고금액 :")},
                  .countersBelow = true,
                  .searchLength = 0,
-                 .keepRow = Description::KeepRow::ByKeyElseRow,
-                 // As the captions say: F1 a receipt, F2 an issue.
-                 .keys = {.f2 = 6, .f1 = 0}}) {
+                 .keepRow = Description::KeepRow::ByKeyElseRow}) {
   AddBranchFilter(kGoodStockAgentTitle);
   resize(1100, 650);
 }
@@ -156,13 +159,12 @@ void frmGoodStock::NewStock(int inOut) {
   });
 }
 
-void frmGoodStock::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGoodStock::RunCommand(int index) {
   switch (index) {
     case 0: NewStock(0); return;
     case 6: NewStock(1); return;
     case 1:
-      if (!CheckRightUpdate(kGoodStockModule) || !HasRows()) return;
+      if (!HasRows()) return;
       EditChosenRow(QStringLiteral("입출고 수정"), [this](const QString& key) {
         auto& editor = forms::Get<dlgUpdateGoodStock>();
         editor.pboolAdd = false;
@@ -173,7 +175,7 @@ void frmGoodStock::BtnFunc_Click(int index) {
       });
       return;
     case 2: {
-      if (!CheckRightDelete(kGoodStockModule) || !HasRows()) return;
+      if (!HasRows()) return;
       const qint32 row = fpSpread->ActiveRow();
       DeleteChosenRow({QStringLiteral("입출고 삭제"),
                        QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) + QStringLiteral("일에 ") +

@@ -10,7 +10,7 @@ class frmGoodStock : public ListFrame {
   frmGoodStock();
 
   // 0 new receipt, 1 edit, 2 delete, 3 Excel, 4 print, 5 close, 6 new issue.
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void TabControl_Click() override;
 
   // PlMain: 0 receipts, 1 issues, 2 receipt amount, 3 issue amount.

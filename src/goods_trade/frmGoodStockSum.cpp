@@ -94,7 +94,7 @@ frmGoodStockSum::frmGoodStockSum()
   ShowPanels(kStockSumCaptions);
 }
 
-void frmGoodStockSum::InitSumGrid() {
+void frmGoodStockSum::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
@@ -128,18 +128,12 @@ void frmGoodStockSum::InitSumGrid() {
   s->SetReDraw(true);
 }
 
-void frmGoodStockSum::LoadSum() {
-  if (!CheckRightRead(kStockSumModule)) return;
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
+void frmGoodStockSum::SearchList() {
   Spread* s = fpSpread;
   s->SetText(2, Spread::SpreadHeader, TakeGrouping());
   const auto [first, last] = PeriodDays();
   QList<goodsstock::StockSumRow> rows;
   if (goodsstock::LoadStockSum(nType, first, last, gAgentCd, &rows)) {
-    busy.Renew();
     const qint32 n = qint32(rows.size());
     s->SetReDraw(false);
     s->SetMaxRows(n);
@@ -167,7 +161,4 @@ void frmGoodStockSum::LoadSum() {
     }
     s->SetReDraw(true);
   }
-  busy.Renew();
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
 }

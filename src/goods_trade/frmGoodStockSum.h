@@ -10,8 +10,8 @@ class frmGoodStockSum : public GoodsSumFrame {
   frmGoodStockSum();
 
  protected:
-  void InitSumGrid() override;
-  void LoadSum() override;
+  void LayoutGrid() override;
+  void SearchList() override;
 };
 
 namespace goodsstock {

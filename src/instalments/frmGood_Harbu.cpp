@@ -91,12 +91,16 @@ frmGood_Harbu::frmGood_Harbu()
     : ListFrame({.name = QStringLiteral("frmGood_Harbu"),
                  .title = kHarbuTitle,
                  .module = kHarbuModule,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {6, "납부(F9)"}, {3, "엑셀(F6)"},
-                             {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {6, "납부(F9)", Qt::Key_F9, Right::Insert, false, kHarbuPaymentModule},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {kCmdClose, "닫기(E)"}},
                  // Until the first search fills them.
                  .counters = {QStringLiteral("전체할부 : "), QStringLiteral("잔여건수 : "),
-                              QStringLiteral("할부금액 : "), QStringLiteral("잔여금액 : ")},
-                 .extraKeys = {{Qt::Key_F9, 6}}}) {
+                              QStringLiteral("할부금액 : "), QStringLiteral("잔여금액 : ")}}) {
   CbStatus = AddFilter();
   CbInSuCorp = AddFilter();
   AddBranchFilter(QStringLiteral("  -- 영업소 --"));
@@ -116,8 +120,8 @@ void frmGood_Harbu::FillCombos() {
   FillTabsFrom(QStringLiteral("     전 체     "),
                QStringLiteral("SELECT DISTINCT HarPayDt FROM Good_HarMst WHERE HarStatus = '0' AND "
                               "HarPayDt IS NOT NULL ORDER BY HarPayDt"),
-               {}, QStringLiteral("HarPayDt"), [] {
-                 return QStringLiteral("    ") + gAdoRs->Text(QStringLiteral("HarPayDt")).trimmed() +
+               {}, QStringLiteral("HarPayDt"), [](const auto& row) {
+                 return QStringLiteral("    ") + row.Text(QStringLiteral("HarPayDt")).trimmed() +
                         QStringLiteral("일 납입   ");
                });
   SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));
@@ -172,16 +176,14 @@ void frmGood_Harbu::SearchList() {
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
-void frmGood_Harbu::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_Harbu::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kHarbuModule)) return;
       Trap([this] { ContractEditor(true).ShowModal(); });
       return;
     case 1:
-      if (!CheckRightUpdate(kHarbuModule) || !rows) return;
+      if (!rows) return;
       EditChosenRow(QStringLiteral("할부 수정"), [this](const QString& key) {
         dlgUpdateHar& editor = ContractEditor(false);
         editor.SetCaption(QStringLiteral("할부금 수정"));
@@ -191,7 +193,7 @@ void frmGood_Harbu::BtnFunc_Click(int index) {
       });
       return;
     case 2:
-      if (!CheckRightDelete(kHarbuModule) || !rows) return;
+      if (!rows) return;
       // The contract goes with its payments and their cash-book rows.
       DeleteChosenRow({QStringLiteral("할부정보 삭제"),
                        QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 6, fpSpread->ActiveRow()) +
@@ -200,7 +202,7 @@ void frmGood_Harbu::BtnFunc_Click(int index) {
                       QStringLiteral("EXEC sD_Har ?"));
       return;
     case 6:
-      if (!CheckRightInsert(kHarbuPaymentModule) || !rows) return;
+      if (!rows) return;
       EnterPayment();
       return;
     default: CommonCommand(index); return;

@@ -12,7 +12,7 @@ class frmGood_Harbu : public ListFrame {
  public:
   frmGood_Harbu();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // CbSerch: 0 "상품명칭", 1 "비고사항"; CbDays: 0 none, 1 HS_DT, 2 HE_DT, 3 RegDt, 4 EditDt;
   // tab 0 every day, then one per payment day of the ongoing contracts;

@@ -73,8 +73,12 @@ frmGood_HarbuSum::frmGood_HarbuSum()
     : ListFrame({.name = QStringLiteral("frmGood_HarbuSum"),
                  .title = kHarbuSumTitle,
                  .module = kHarbuSumModule,
-                 .toolbar = {{0, "확인(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                             {5, "닫기(E)"}},
+                 .commands = {{0, "확인(F2)", Qt::Key_F2, Right::Update, false, kHarbuSumContractModule},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = {QStringLiteral("납입건수 : "), QStringLiteral("납입금액 : ")}}) {
   CbPaidCd = AddFilter();
   AddBranchFilter(QStringLiteral("  -- 영업소 --"));
@@ -94,7 +98,9 @@ void frmGood_HarbuSum::FillCombos() {
   FillTabsFrom(QStringLiteral("     전 체     "),
                QStringLiteral("SELECT CorpCd, CorpNm FROM Company WHERE CorpType = ? ORDER BY CorpStatus DESC, CorpNm"),
                {82}, QStringLiteral("CorpCd"),
-               [] { return QString(4, u' ') + gAdoRs->Text(QStringLiteral("CorpNm")).trimmed() + QString(3, u' '); });
+               [](const auto& row) {
+                 return QString(4, u' ') + row.Text(QStringLiteral("CorpNm")).trimmed() + QString(3, u' ');
+               });
   SetComboBasicCode(CbPaidCd, QStringLiteral("03"), QString(), QStringLiteral("   -- 납입방법 --"),
                     QStringLiteral("1"));
 }
@@ -139,16 +145,15 @@ void frmGood_HarbuSum::SearchList() {
   PlMain(1)->setText(QStringLiteral("납입금액 : ") + GroupedNumber(sum) + QStringLiteral("원"));
 }
 
-void frmGood_HarbuSum::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_HarbuSum::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      if (!CheckRightUpdate(kHarbuSumContractModule) || !rows) return;
+      if (!rows) return;
       OpenContract();
       return;
     case 1:
-      if (!CheckRightUpdate(kHarbuSumModule) || !rows) return;
+      if (!rows) return;
       EditChosenRow(QStringLiteral("납입내역 수정"), [this](const QString& key) {
         const int row = fpSpread->ActiveRow();
         auto& editor = forms::Get<dlgUpdateHarPay>();
@@ -163,7 +168,7 @@ void frmGood_HarbuSum::BtnFunc_Click(int index) {
       });
       return;
     case 2:
-      if (!CheckRightDelete(kHarbuSumModule) || !rows) return;
+      if (!rows) return;
       // The payment goes with its cash-book row; a paid-off contract falling
       // short is ongoing again. A payment that is gone is refused.
       DeleteChosenRow({QStringLiteral("납입내역 삭제"),

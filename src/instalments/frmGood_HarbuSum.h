@@ -10,7 +10,7 @@ class frmGood_HarbuSum : public ListFrame {
  public:
   frmGood_HarbuSum();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // CbSerch: 0 "상품명칭", 1 "비고사항"; CbDays: 0 none, 1 PaidDt, 2 RegDt, 3 EditDt;
   // tab 0 every company, then one per finance company; PlMain: 0 count, 1 sum.

@@ -284,7 +284,7 @@ dlgUpdateCompany::dlgUpdateCompany() : EditorForm(kCompanyEditorName, true) {
   foot->addWidget(LblRegDt(0));
   foot->addWidget(LblRegDt(1));
   foot->addStretch();
-  AddSaveCloseButtons(foot, QStringLiteral("닫기(&E)"));
+  AddSaveCloseTo(foot, QStringLiteral("닫기(&E)"));
   root->addLayout(foot);
 
   // Buttons.

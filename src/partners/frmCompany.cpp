@@ -156,8 +156,15 @@ frmCompany::frmCompany()
     : ListFrame({.name = QStringLiteral("frmCompany"),
                  .title = kCompanyListTitle,
                  .module = kCompanyModule,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                             {6, "보기설정"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {6, "보기설정", 0, Right::Update},
+                              {7, "문자발송", 0, Right::Etc},
+                              {8, "메일발송", 0, Right::Etc},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = {QStringLiteral("총 정상거래 : 0 업체"), QStringLiteral("총 거래중지 : 0 업체")},
                  .keepRow = Description::KeepRow::None}) {
   CbCompanyType = AddFilter();
@@ -183,7 +190,9 @@ void frmCompany::FillCombos() {
   FillTabsFrom(QStringLiteral("       전   체       "),
                QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '01' ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
-               [] { return QString(6, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(5, u' '); });
+               [](const auto& row) {
+                 return QString(6, u' ') + row.Text(QStringLiteral("Value1")).trimmed() + QString(5, u' ');
+               });
   SetComboGoodClass(CbGoods, 1, QString(), QStringLiteral(" --  취급상품 --"), QString(), QStringLiteral("1"));
 }
 
@@ -255,12 +264,10 @@ void frmCompany::AfterRefresh() {
   });
 }
 
-void frmCompany::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCompany::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kCompanyModule)) return;
       Trap([] {
         auto& editor = forms::Get<dlgUpdateCompany>();
         editor.pboolAdd = true;
@@ -269,7 +276,7 @@ void frmCompany::BtnFunc_Click(int index) {
       });
       return;
     case 1:
-      if (!CheckRightUpdate(kCompanyModule) || !rows) return;
+      if (!rows) return;
       EditChosenRow(QStringLiteral("거래처 수정"), [this](const QString& key) {
         nSelRow = fpSpread->ActiveRow();
         auto& editor = forms::Get<dlgUpdateCompany>();
@@ -282,7 +289,7 @@ void frmCompany::BtnFunc_Click(int index) {
       });
       return;
     case 2:
-      if (!CheckRightDelete(kCompanyModule) || !rows) return;
+      if (!rows) return;
       DeleteChosenRow({.chooseTitle = QStringLiteral("거래처 삭제"),
                        .question = QStringLiteral("삭제확인 : 해당 거래처 ") +
                                    GetCellText(fpSpread, 4, fpSpread->ActiveRow()) +
@@ -294,15 +301,12 @@ void frmCompany::BtnFunc_Click(int index) {
                       QStringLiteral("EXEC sD_Company ?"));
       return;
     case 6:
-      if (!CheckRightUpdate(kCompanyModule)) return;
       ShowViewSettings(2);
       return;
     case 7:
-      if (!CheckRightEtc(kCompanyModule)) return;
       Trap([this] { SendSMSGrid(fpSpread, 1, 4, 11, false, 0); });
       return;
     case 8:
-      if (!CheckRightEtc(kCompanyModule)) return;
       Trap([this] {
         CallScreenService(QString::fromLatin1(rentallists::kMessagingScreen), "SendEMailGrid",
                           {QVariant::fromValue<QObject*>(fpSpread), 4, 21, QString(), QString(), QStringList(20)});

@@ -12,7 +12,7 @@ class frmCompany : public ListFrame {
   // Applies the column flags of RurEzez.ini (VIEW, Corp).
   Q_INVOKABLE void UseColView();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // PlMain: 0 in trade, 1 stopped.
   QComboBox* CbCompanyType;

@@ -98,7 +98,11 @@ frmCompanyTrade::frmCompanyTrade()
     : ListFrame({.name = QStringLiteral("frmCompanyTrade"),
                  .title = kLedgerTitle,
                  .module = kLedgerModule,
-                 .toolbar = {{1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = QStringList(4),
                  .countersBelow = true,
                  .keepRow = Description::KeepRow::None}) {
@@ -180,16 +184,15 @@ void frmCompanyTrade::ShowLedgerTotals(qint64 amount, qint64 settled, qint64 ope
   PlMain(3)->setText(QStringLiteral("잔여금액 : ") + GroupedNumber(open) + won);
 }
 
-void frmCompanyTrade::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCompanyTrade::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 1:
-      if (!CheckRightUpdate(kLedgerModule) || !rows) return;
+      if (!rows) return;
       EditTrade();
       return;
     case 2:
-      if (!CheckRightDelete(kLedgerModule) || !rows) return;
+      if (!rows) return;
       if (partners::DeleteChosenTrade(fpSpread)) BtnSerch_Click();
       return;
     default: CommonCommand(index); return;

@@ -9,7 +9,7 @@ class frmCompanyTrade : public ListFrame {
  public:
   frmCompanyTrade();
 
-  void BtnFunc_Click(int index) override;  // 1 edit, 2 delete, 3 Excel, 4 print, 5 close
+  void RunCommand(int index) override;  // 1 edit, 2 delete, 3 Excel, 4 print, 5 close
 
   // PlMain: 0 count, 1 amount, 2 settled, 3 open.
   QComboBox* CbTrade;

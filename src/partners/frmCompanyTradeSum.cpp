@@ -6,9 +6,7 @@
 #include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
-#include "core/UserAdminView.h"
 #include "database/procedures/partners.h"
-#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -52,46 +50,11 @@ frmCompanyTradeSum::frmCompanyTradeSum()
                     .module = kTradeSumModule,
                     .totals = 5}) {}
 
-void frmCompanyTradeSum::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    const QDate today = appclock::Today();
-    listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
-    LayOutSumGrid();
-    TabControl->SetTab(today.month());
-    ActivateCount = 0;
-  });
+void frmCompanyTradeSum::SearchList() {
+  if (LoadPartnerRows()) LoadTradeSums();
 }
 
-void frmCompanyTradeSum::Form_Activate() {
-  if (ActivateCount != 0) return;
-  // Refused: nothing is read, and the next activation asks again.
-  if (!CheckRightRead(kTradeSumModule)) return;
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
-  LoadPartnerRows();
-  busy.Renew();
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    LoadTradeSums();
-    DBCloseAll();
-  });
-  SetMousePointer(vbDefault);
-  ++ActivateCount;
-}
-
-void frmCompanyTradeSum::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kTradeSumModule)) return;
-  LoadPartnerRows();
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    LoadTradeSums();
-    DBCloseAll();
-  });
-}
-
-void frmCompanyTradeSum::LayOutSumGrid() {
+void frmCompanyTradeSum::LayoutGrid() {
   Spread* s = fpSpread;
   listwindow::StartGrid(s, kTradeSumCols, 20);
   LayOutColumns(s, kTradeSumColumns, kTradeSumCols);
@@ -99,35 +62,32 @@ void frmCompanyTradeSum::LayOutSumGrid() {
   HideCol(s, kTradeSumKeyCol);
 }
 
-void frmCompanyTradeSum::LoadPartnerRows() {
-  BusyGuard busy(this);
+bool frmCompanyTradeSum::LoadPartnerRows() {
   fpSpread->setUpdatesEnabled(false);
-  Trap([this] {
-    LayOutSumGrid();
-    DBOpenConnectionWithRetry();
+  bool read = false;
+  Trap([this, &read] {
+    LayoutGrid();
     // Every partner with a trade in the year, by name, whichever branch traded.
-    if (DBOpenRecordset(QStringLiteral("SELECT C.CorpCd, C.CorpNm, C.OwnRegNo FROM Company C WHERE EXISTS "
-                                       "(SELECT 1 FROM CompanyTrade T WHERE T.CorpCd = C.CorpCd "
-                                       "AND substr(T.TradeDt, 1, 4) = ?) ORDER BY C.CorpNm, C.CorpCd"),
-                        {PlMonth->property("Tag").toString()})) {
-      const int n = gAdoRs->RecordCount();
-      fpSpread->SetMaxRows(n + 1);
-      for (int r = 1; !gAdoRs->Eof(); gAdoRs->MoveNext(), ++r) {
-        fpSpread->SetText(1, r, gAdoRs->Text(QStringLiteral("CorpNm")));
-        fpSpread->SetText(2, r, gAdoRs->Text(QStringLiteral("OwnRegNo")));
-        fpSpread->SetText(kTradeSumKeyCol, r, gAdoRs->Text(QStringLiteral("CorpCd")).trimmed());
-      }
-      fpSpread->SetText(1, n + 1, QStringLiteral("       -  합계  -"));
-      SetCellColor(fpSpread, -1, n + 1, Spread::Rgb(0xCC, 0xFF, 0xCC), 0);
+    read = DBOpenRecordset(QStringLiteral("SELECT C.CorpCd, C.CorpNm, C.OwnRegNo FROM Company C WHERE EXISTS "
+                                          "(SELECT 1 FROM CompanyTrade T WHERE T.CorpCd = C.CorpCd "
+                                          "AND substr(T.TradeDt, 1, 4) = ?) ORDER BY C.CorpNm, C.CorpCd"),
+                           {PlMonth->property("Tag").toString()});
+    if (!read) return;
+    const int n = gAdoRs->RecordCount();
+    fpSpread->SetMaxRows(n + 1);
+    for (int r = 1; !gAdoRs->Eof(); gAdoRs->MoveNext(), ++r) {
+      fpSpread->SetText(1, r, gAdoRs->Text(QStringLiteral("CorpNm")));
+      fpSpread->SetText(2, r, gAdoRs->Text(QStringLiteral("OwnRegNo")));
+      fpSpread->SetText(kTradeSumKeyCol, r, gAdoRs->Text(QStringLiteral("CorpCd")).trimmed());
     }
-    DBCloseAll();
+    fpSpread->SetText(1, n + 1, QStringLiteral("       -  합계  -"));
+    SetCellColor(fpSpread, -1, n + 1, Spread::Rgb(0xCC, 0xFF, 0xCC), 0);
   });
   fpSpread->setUpdatesEnabled(true);
+  return read;
 }
 
 void frmCompanyTradeSum::LoadTradeSums() {
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
   Trap([this] {
     const QString period = listwindow::YearPeriod(PlMonth, TabControl);
     const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
@@ -174,5 +134,4 @@ void frmCompanyTradeSum::LoadTradeSums() {
     PlMain(3)->setText(QStringLiteral("지불금액 : ") + GetCellText(fpSpread, 8, total) + QStringLiteral("원"));
     PlMain(4)->setText(QStringLiteral("잔여금액 : ") + GetCellText(fpSpread, 9, total) + QStringLiteral("원"));
   });
-  SetMousePointer(vbDefault);
 }

@@ -9,18 +9,15 @@ class frmCompanyTradeSum : public YearSumFrame {
  public:
   frmCompanyTradeSum();
 
-  // The refresh: the partner rows of the year, then the sums of the period.
-  Q_INVOKABLE void BtnSerch_Click() override;
-
-  // PlMain: 0 trades, 1 amount, 2 VAT, 3 paid, 4 open. ActivateCount counts
-  // the activations that loaded; the first granted one loads the sums.
+  // PlMain: 0 trades, 1 amount, 2 VAT, 3 paid, 4 open.
 
  protected:
-  void Form_Load() override;
-  void Form_Activate() override;
+  void LayoutGrid() override;
+  // The partner rows of the year, then the sums of the period.
+  void SearchList() override;
 
  private:
-  void LayOutSumGrid();
-  void LoadPartnerRows();
+  // False when the query failed: it has said why, and the sums are not read.
+  bool LoadPartnerRows();
   void LoadTradeSums();
 };

@@ -93,3 +93,13 @@ TEST_F(TradeSumTest, TwoBranchesListEveryPartnerButSumTheOwnTrades) {
   EXPECT_EQ(Row(f, 2), "한빛상사|1|0|1,000|0|1,000|0|1,000");
   EXPECT_EQ(Row(f, 3), "-  합계  -|1|0|1,000|0|1,000|0|1,000");
 }
+
+TEST_F(TradeSumTest, ARefreshWithoutADatabaseSaysSoOnceByTheConnection) {
+  auto& f = Open();
+  ClearMessages();
+  gDBName = Home() + "/missing/folder/tenant.db";
+  f.BtnSerch_Click();
+  const auto m = Messages();
+  ASSERT_EQ(m.size(), 2);  // the open and its retry; no query is tried
+  for (const auto& shown : m) EXPECT_TRUE(shown.text.startsWith("★ 데이터베이스서버 상태를 확인하여 주십시오.!"));
+}

@@ -38,9 +38,7 @@ void OrderListWindow::CloseOrderEditor(int kind) {
   });
 }
 
-void OrderListWindow::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index < 0 || index > 9) return;
+void OrderListWindow::RunCommand(int index) {
   const QString module = QString::fromLatin1(kind_.module);
   const QString title = QString::fromUtf8(kind_.title);
   if (index == kind_.mailIndex) {
@@ -52,23 +50,16 @@ void OrderListWindow::BtnFunc_Click(int index) {
     return;
   }
   switch (index) {
-    case 0:
-      if (CheckRightInsert(module)) Trap([this] { NewOrder(); });
-      break;
+    case 0: Trap([this] { NewOrder(); }); break;
     case 1: EditOrder(); break;
-    case 2:
-      if (CheckRightDelete(module)) DeleteOrder();
-      break;
+    case 2: DeleteOrder(); break;
     case 3: listwindow::ExportGrid(fpSpread, this, module, title); break;
     case 4:
       PrintActiveRow(module, "PrintContract", QStringLiteral("계약서 출력"),
                      QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
       break;
     case 5: CloseList(); break;
-    case 7:
-      if (CheckRightEtc(module))
-        Trap([this] { SendSMSGrid(fpSpread, 1, kind_.nameCol, kind_.phoneCol, false, 0); });
-      break;
+    case 7: Trap([this] { SendSMSGrid(fpSpread, 1, kind_.nameCol, kind_.phoneCol, false, 0); }); break;
     case 9:
       PrintActiveRow(module, "PrintOrderSheet", QStringLiteral("인수증 출력"),
                      QStringLiteral("인수증 출력 : 출력하실 대상을 선택하여 주십시오."));
@@ -116,14 +107,12 @@ bool OrderListWindow::ConfirmDelete(const QString& name, const QString& what, co
 }
 
 void OrderListWindow::EditOrder() {
-  if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
   EditActiveOrder(QString::fromUtf8(kind_.editTitle), VariantCondition());
 }
 
 // A new instance each time, not modal; the dialog applies its choice to the
 // list through UseColView.
 void OrderListWindow::ColumnView() {
-  if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
   Trap([this] {
     if (Form* old = forms::Find(QStringLiteral("dlgUpdateOrderView"))) old->Unload();
     Form* dlg = forms::GetByName(QStringLiteral("dlgUpdateOrderView"));
@@ -138,7 +127,6 @@ void OrderListWindow::ColumnView() {
 }
 
 void OrderListWindow::Mail() {
-  if (!CheckRightEtc(QString::fromLatin1(kind_.module))) return;
   Trap([this] {
     if (IsCorlinLicensee()) {
       bool rows = false;

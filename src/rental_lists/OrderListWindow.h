@@ -8,7 +8,6 @@
 class OrderListWindow : public RentalListFrame {
   Q_OBJECT
  public:
-  Q_INVOKABLE void BtnFunc_Click(int index) override;
   // Sends the standard close request to the client-variant form (kind 0) or
   // the rental order form (kind 1) when it is open; errors are ignored.
   Q_INVOKABLE void CloseOrderEditor(int kind);
@@ -19,6 +18,7 @@ class OrderListWindow : public RentalListFrame {
   static bool VariantCondition();
 
  protected:
+  void RunCommand(int index) override;
   struct ListKind {
     const char* module;       // rights module
     const char* title;        // "예약관리", "대여관리"

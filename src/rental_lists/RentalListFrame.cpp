@@ -144,12 +144,12 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
     panels->addWidget(PlMain(i), i / qMax(1, perRow), i % qMax(1, perRow));
   }
   panels->setColumnStretch(perRow, 1);
-  root_->insertLayout(root_->indexOf(toolbar_) + 1, panels);
+  AddUnderToolbar(panels);
 
   CbType = AddFilter(false);
   CbAgent = AddFilter(false);
   BtnSerchSub = new QPushButton(QStringLiteral("상세검색"), this);
-  searchBar_->addWidget(BtnSerchSub);
+  AddToSearchBar(BtnSerchSub, SearchSlot::End);
 
   PlSubSerchBar = new QWidget(this);
   auto* sub = new QHBoxLayout(PlSubSerchBar);
@@ -162,7 +162,7 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
   sub->addWidget(BtnSerchSubClose);
   sub->addStretch();
   PlSubSerchBar->hide();
-  root_->insertWidget(root_->indexOf(TabControl), PlSubSerchBar);
+  AddUnderSearchBar(PlSubSerchBar);
 
   for (const Badge& b : badges) ImgStatus << DrawBadge(QString::fromUtf8(b.word), b.field, b.text);
 
@@ -172,12 +172,6 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
   connect(CbType, &QComboBox::currentIndexChanged, this, [this] { BtnSerch_Click(); });
   for (int i = 0; i <= 6; ++i)
     connect(CbItemCd(i), &QComboBox::currentIndexChanged, this, [this, i] { CbItemCd_Click(i); });
-}
-
-void RentalListFrame::SetToolbar(const QList<QPair<int, QString>>& buttons) {
-  listwindow::BuildToolbar(this, nullptr, BtnFunc, buttons, [this](int i) { BtnFunc_Click(i); });
-  // Before the bar's closing stretch.
-  for (const auto& b : buttons) toolbar_->insertWidget(toolbar_->count() - 1, BtnFunc(b.first));
 }
 
 void RentalListFrame::FillFilter(QComboBox* combo, const QString& title, const QList<QPair<QString, int>>& items) {
@@ -311,10 +305,6 @@ void RentalListFrame::CloseList() {
   Hide();
   Unload();
   forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-}
-
-void RentalListFrame::AddToSearchBar(QWidget* control) {
-  searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), control);
 }
 
 void RentalListFrame::BtnSerch_Click() {
@@ -499,11 +489,7 @@ void RentalListFrame::TabControl_Click() {
   BtnSerch_Click();
 }
 
-bool RentalListFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, Keys(), [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
-}
-
-void RentalListFrame::fpSpread_DblClick(int, int) { BtnFunc_Click(1); }
+void RentalListFrame::fpSpread_DblClick(int, int) { BtnFunc_Click(kCmdEdit); }
 
 void RentalListFrame::Form_Resize() {
   TrapSilently([this] {

@@ -34,7 +34,6 @@ class RentalListFrame : public ListFrame {
  public:
   // The refresh; also called by the editors an opener opened after a save.
   Q_INVOKABLE void BtnSerch_Click() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   void fpSpread_DblClick(int col, int row);
 
   // The detailed-search panel and the filter combos, as the user clicks them.
@@ -87,10 +86,6 @@ class RentalListFrame : public ListFrame {
   QList<std::function<void()>> ComboFillers();
   // The refresh runs only when this grants (the boards check their read right).
   virtual bool RefreshAllowed() { return true; }
-  // The toolbar index each function key presses.
-  virtual listwindow::FunctionKeys Keys() const { return {}; }
-  // Adds a control to the search bar, before the search button.
-  void AddToSearchBar(QWidget* control);
 
   void Form_Load() override;
   void Form_FirstActivate() override;
@@ -98,8 +93,6 @@ class RentalListFrame : public ListFrame {
   void Form_Resize() override;
   void Form_Unload(bool& cancel) override;
 
-  // Builds the toolbar buttons.
-  void SetToolbar(const QList<QPair<int, QString>>& buttons);
   // Rebuilds CbDays for the tab (title row "- 일시검색 -", item data 999).
   void FillDateKinds(int tab);
   void SetActiveRow(qint32 row);

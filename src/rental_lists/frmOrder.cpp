@@ -38,16 +38,17 @@ frmOrder::frmOrder()
                        {"지연", Spread::Rgb(255, 174, 0), Spread::Rgb(178, 20, 20)}},
                       {"A0000", "예약관리", 14, 17, 8, 6, 0, "예약 수정"}) {
   selectFirstMiddle_ = true;
-  SetToolbar({{0, QStringLiteral("예약(F2)")},
-              {1, QStringLiteral("수정(F3)")},
-              {2, QStringLiteral("삭제(F4)")},
-              {3, QStringLiteral("엑셀(F6)")},
-              {4, QStringLiteral("계 약 서")},
-              {5, QStringLiteral("닫기(E)")},
-              {6, QStringLiteral("보기설정")},
-              {7, QStringLiteral("문자발송")},
-              {8, QStringLiteral("메일발송")},
-              {9, QStringLiteral("인 수 증")}});
+  AddCommands({{kCmdAdd, QStringLiteral("예약(F2)"), Qt::Key_F2, Right::Insert},
+               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
+               {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete},
+               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+               {kCmdPrint, QStringLiteral("계 약 서"), Qt::Key_F7, Right::Print},
+               {kCmdClose, QStringLiteral("닫기(E)")},
+               {6, QStringLiteral("보기설정"), 0, Right::Update},
+               {7, QStringLiteral("문자발송"), 0, Right::Etc},
+               {8, QStringLiteral("메일발송"), 0, Right::Etc},
+               {9, QStringLiteral("인 수 증"), 0, Right::Print}},
+              QString::fromLatin1(kind_.module));
 }
 
 void frmOrder::LoadFilters() {

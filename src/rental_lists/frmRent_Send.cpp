@@ -34,14 +34,15 @@ const QString kRentSendTitle = QStringLiteral("배송관리");
 }  // namespace
 
 frmRent_Send::frmRent_Send() : RentalListFrame(QStringLiteral("frmRent_Send"), kRentSendTitle, QString(), 4, {}) {
-  SetToolbar({{0, QStringLiteral("확인(F3)")},
-              {1, QStringLiteral("배송처리")},
-              {2, QStringLiteral("보기설정")},
-              {3, QStringLiteral("엑셀(F6)")},
-              {4, QStringLiteral("인쇄(F7)")},
-              {5, QStringLiteral("닫기(E)")},
-              {6, QStringLiteral("문자발송")},
-              {7, QStringLiteral("메일발송")}});
+  AddCommands({{0, QStringLiteral("확인(F3)"), Qt::Key_F3, Right::Update},
+               {1, QStringLiteral("배송처리"), 0, Right::Update},
+               {2, QStringLiteral("보기설정"), 0, Right::Update},
+               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+               {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
+               {kCmdClose, QStringLiteral("닫기(E)")},
+               {6, QStringLiteral("문자발송"), 0, Right::Etc},
+               {7, QStringLiteral("메일발송"), 0, Right::Etc}},
+              kRentSendModule);
   CbType->hide();
   CbAgent->hide();
   BtnSerchSub->hide();
@@ -181,8 +182,7 @@ void frmRent_Send::MergeOrders() {
   }
 }
 
-void frmRent_Send::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmRent_Send::RunCommand(int index) {
   switch (index) {
     case 0: EditOrder(); break;
     case 1: Deliver(); break;
@@ -190,24 +190,17 @@ void frmRent_Send::BtnFunc_Click(int index) {
     case 3: listwindow::ExportGrid(fpSpread, this, kRentSendModule, kRentSendTitle); break;
     case 4: listwindow::PrintGrid(fpSpread, kRentSendModule); break;
     case 5: CloseList(); break;
-    case 6:
-      if (CheckRightEtc(kRentSendModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 10, 12, false, 0); });
-      break;
-    case 7:
-      if (CheckRightEtc(kRentSendModule))
-        Trap([this] { MailGrid(10, 27); });
-      break;
+    case 6: Trap([this] { SendSMSGrid(fpSpread, 1, 10, 12, false, 0); }); break;
+    case 7: Trap([this] { MailGrid(10, 27); }); break;
     default: break;
   }
 }
 
 void frmRent_Send::EditOrder() {
-  if (!CheckRightUpdate(kRentSendModule)) return;
   EditActiveOrder(QStringLiteral("대여 수정"), false);
 }
 
 void frmRent_Send::Deliver() {
-  if (!CheckRightUpdate(kRentSendModule)) return;
   QString key;
   if (!RowKey(&key, QStringLiteral("배송처리 : 배송처리 하실 대상을 선택하여 주십시오."),
               QStringLiteral("배송처리"), vbExclamation))
@@ -229,7 +222,6 @@ void frmRent_Send::Deliver() {
 
 // A new instance each time, not modal; it applies its choice through UseColView.
 void frmRent_Send::ColumnView() {
-  if (!CheckRightUpdate(kRentSendModule)) return;
   Trap([this] {
     if (Form* old = forms::Find(QStringLiteral("dlgUpdateOrderView"))) old->Unload();
     Form* dlg = forms::GetByName(QStringLiteral("dlgUpdateOrderView"));

@@ -12,7 +12,7 @@ class frmRent_Send : public RentalListFrame {
   // 0 delivery method, 1 carrier, 2 branch of the hand-over.
   ControlArray<QComboBox> CbSerchCd;
 
-  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   Q_INVOKABLE void UseColView();
   void TabControl_Click() override;
   void SetSpreadLayout();
@@ -30,7 +30,6 @@ class frmRent_Send : public RentalListFrame {
     *selected = 0;
     return {};
   }
-  listwindow::FunctionKeys Keys() const override { return {-1, 0, -1, 3, 4}; }
 
  private:
   void MergeOrders();

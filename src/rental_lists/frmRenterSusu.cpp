@@ -61,12 +61,14 @@ struct PostingGuard {
 
 frmRenterSusu::frmRenterSusu()
     : RentalListFrame(QStringLiteral("frmRenterSusu"), kRenterSusuTitle, QStringLiteral("   --  반납 영업소  -- "), 2, {}) {
-  SetToolbar({{0, QStringLiteral("입금처리")},
-              {1, QStringLiteral("수정(F3)")},
-              {2, QStringLiteral("엑셀(F6)")},
-              {3, QStringLiteral("수수료양식")},
-              {5, QStringLiteral("닫기(E)")},
-              {9, QStringLiteral("고객양식")}});
+  // F6 makes the fee form and F7 the customer form; the Excel button has no key.
+  AddCommands({{0, QStringLiteral("입금처리"), 0, Right::Update},
+               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
+               {2, QStringLiteral("엑셀(F6)"), 0, Right::Print},
+               {3, QStringLiteral("수수료양식"), Qt::Key_F6, Right::Print},
+               {kCmdClose, QStringLiteral("닫기(E)")},
+               {9, QStringLiteral("고객양식"), Qt::Key_F7, Right::Print}},
+              kRenterSusuModule);
   Panel3 = new QWidget(this);
   auto* panel = new QHBoxLayout(Panel3);
   panel->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +79,7 @@ frmRenterSusu::frmRenterSusu()
   panel->addWidget(DTPicker1);
   lblMakeStatus = new QLabel(Panel3);
   panel->addWidget(lblMakeStatus);
-  searchBar_->addWidget(Panel3);
+  AddToSearchBar(Panel3, SearchSlot::End);
 }
 
 void frmRenterSusu::LoadFilters() {
@@ -132,15 +134,6 @@ QList<QPair<QString, int>> frmRenterSusu::DateKinds(int tab, int* selected) cons
 }
 
 // F6 and F7 make the two claim forms; the Excel export has no key here.
-listwindow::FunctionKeys frmRenterSusu::Keys() const {
-  listwindow::FunctionKeys keys;
-  keys.f2 = -1;
-  keys.f4 = -1;
-  keys.f6 = 3;
-  keys.f7 = 9;
-  return keys;
-}
-
 void frmRenterSusu::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
@@ -224,23 +217,23 @@ void frmRenterSusu::LoadClaimList() {
   });
 }
 
-void frmRenterSusu::BtnFunc_Click(int index) {
-  if (gBusy != 0 || posting_) return;
+void frmRenterSusu::RunCommand(int index) {
+  if (posting_) return;
   const bool rows = fpSpread->MaxRows() > 0;
   switch (index) {
     case 0:
-      if (CheckRightUpdate(kRenterSusuModule) && rows) PostMonth();
+      if (rows) PostMonth();
       break;
     case 1:
-      if (CheckRightUpdate(kRenterSusuModule) && rows) EditClaimOrder();
+      if (rows) EditClaimOrder();
       break;
     case 2: listwindow::ExportGrid(fpSpread, this, kRenterSusuModule, Caption()); break;
     case 3:
-      if (CheckRightPrint(kRenterSusuModule) && rows) MakeClaimForm(QStringLiteral("2"));
+      if (rows) MakeClaimForm(QStringLiteral("2"));
       break;
     case 5: CloseList(); break;
     case 9:
-      if (CheckRightPrint(kRenterSusuModule) && rows) MakeClaimForm(QStringLiteral("1"));
+      if (rows) MakeClaimForm(QStringLiteral("1"));
       break;
     default: break;
   }

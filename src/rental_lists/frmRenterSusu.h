@@ -10,7 +10,7 @@ class frmRenterSusu : public RentalListFrame {
  public:
   frmRenterSusu();
 
-  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void SetSpreadLayout();
   void LoadClaimList();
   // Posts the claim of one grid row as a paid payment of its order.
@@ -37,7 +37,6 @@ class frmRenterSusu : public RentalListFrame {
   void LayoutGrid() override { SetSpreadLayout(); }
   void SearchList() override { LoadClaimList(); }
   QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;
-  listwindow::FunctionKeys Keys() const override;
 
  private:
   void EditClaimOrder();

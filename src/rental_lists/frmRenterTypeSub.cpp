@@ -36,12 +36,14 @@ const QString kRenterTypeSubModule = QStringLiteral("A0003");
 frmRenterTypeSub::frmRenterTypeSub()
     : RentalListFrame(QStringLiteral("frmRenterTypeSub"), QStringLiteral("금일 출고예정"),
                       QStringLiteral(" -  인도영업소  - "), 4, {}) {
-  SetToolbar({{1, QStringLiteral("확인(F3)")},
-              {3, QStringLiteral("엑셀(F6)")},
-              {4, QStringLiteral("계 약 서")},
-              {5, QStringLiteral("닫기(E)")},
-              {6, QStringLiteral("메일발송")},
-              {7, QStringLiteral("문자발송")}});
+  // The edit asks its right after its row checks.
+  AddCommands({{kCmdEdit, QStringLiteral("확인(F3)"), Qt::Key_F3},
+               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
+               {kCmdPrint, QStringLiteral("계 약 서"), Qt::Key_F7, Right::Print},
+               {kCmdClose, QStringLiteral("닫기(E)")},
+               {6, QStringLiteral("메일발송"), 0, Right::Etc},
+               {7, QStringLiteral("문자발송"), 0, Right::Etc}},
+              kRenterTypeSubModule);
   CbOrderType = new QComboBox(this);
   AddToSearchBar(CbOrderType);
   BtnSerchSub->hide();
@@ -202,8 +204,7 @@ void frmRenterTypeSub::LoadBoardData() {
   });
 }
 
-void frmRenterTypeSub::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmRenterTypeSub::RunCommand(int index) {
   switch (index) {
     case 1: EditOrder(); break;
     case 3: listwindow::ExportGrid(fpSpread, this, kRenterTypeSubModule, TabWord()); break;
@@ -212,13 +213,8 @@ void frmRenterTypeSub::BtnFunc_Click(int index) {
                      QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
       break;
     case 5: CloseList(); break;
-    case 6:
-      if (CheckRightEtc(kRenterTypeSubModule))
-        Trap([this] { MailGrid(16, fpSpread->MaxCols()); });
-      break;
-    case 7:
-      if (CheckRightEtc(kRenterTypeSubModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 16, 18, false, 0); });
-      break;
+    case 6: Trap([this] { MailGrid(16, fpSpread->MaxCols()); }); break;
+    case 7: Trap([this] { SendSMSGrid(fpSpread, 1, 16, 18, false, 0); }); break;
     default: break;
   }
 }

@@ -18,7 +18,7 @@ class frmRenterTypeSub : public RentalListFrame {
 
   QComboBox* CbOrderType;
 
-  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void TabControl_Click() override;
   void SetSpreadLayout();
   void LoadBoardData();

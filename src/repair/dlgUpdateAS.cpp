@@ -238,7 +238,7 @@ dlgUpdateAS::dlgUpdateAS() : EditorForm(kRepairCaseForm, true) {
   buttons->addStretch();
   buttons->addWidget(ArrayButton(BtnFunc, "BtnFunc", 2, QStringLiteral("접 수 증")));
   connect(BtnFunc(2), &QPushButton::clicked, this, [this] { BtnFunc_Click(2); });
-  AddSaveCloseButtons(buttons);
+  AddSaveCloseTo(buttons);
   root->addLayout(buttons);
 
   // Typing rules.

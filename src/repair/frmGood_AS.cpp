@@ -83,8 +83,15 @@ frmGood_AS::frmGood_AS()
     : ListFrame({.name = QStringLiteral("frmGood_AS"),
                  .title = kRepairListTitle,
                  .module = kRepairListModule,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                             {6, "접 수 증"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, true},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {6, "접 수 증", 0, Right::Print},
+                              {7, "문자발송", 0, Right::Etc},
+                              {8, "메일발송", 0, Right::Etc},
+                              {kCmdClose, "닫기(E)"}},
                  .searchLength = 0}) {
   auto* panels = new QGridLayout;
   panels->setHorizontalSpacing(12);
@@ -96,7 +103,7 @@ frmGood_AS::frmGood_AS()
     panels->addWidget(PlMain(i), at / 7, at % 7);
   }
   panels->setColumnStretch(7, 1);
-  root_->insertLayout(root_->indexOf(toolbar_) + 1, panels);
+  AddUnderToolbar(panels);
 
   AddBranchFilter(QStringLiteral("  --  영업소  --"));
   CbType = AddFilter(false);
@@ -280,11 +287,9 @@ void frmGood_AS::DeleteCase() {
   BtnSerch_Click();
 }
 
-void frmGood_AS::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_AS::RunCommand(int index) {
   switch (index) {
     case 0: {
-      if (!CheckRightInsert(kRepairListModule)) return;
       Trap([this] {
         auto& editor = forms::Get<dlgUpdateAS>();
         editor.pboolAdd = true;
@@ -294,7 +299,6 @@ void frmGood_AS::BtnFunc_Click(int index) {
       return;
     }
     case 1:
-      if (!HasRows() || !CheckRightUpdate(kRepairListModule)) return;
       EditChosenRow(QStringLiteral("수리내역 수정"), [this](const QString& key) {
         auto& editor = forms::Get<dlgUpdateAS>();
         editor.SetCaption(QStringLiteral("수리내역 수정"));
@@ -307,7 +311,6 @@ void frmGood_AS::BtnFunc_Click(int index) {
       return;
     case 2: DeleteCase(); return;
     case 6: {
-      if (!CheckRightPrint(kRepairListModule)) return;
       QString key;
       if (!ActiveCase(&key, QStringLiteral("수리접수정 : 수리 접수증을 출력하실 대상을 선택하여 주십시오."),
                       QStringLiteral("수리 접수증"), vbCritical))
@@ -317,15 +320,14 @@ void frmGood_AS::BtnFunc_Click(int index) {
     }
     case 7:
       // The customer's key (column 3) identifies each recipient.
-      if (CheckRightEtc(kRepairListModule)) Trap([this] { SendSMSGrid(fpSpread, 3, 8, 10, false, 0); });
+      Trap([this] { SendSMSGrid(fpSpread, 3, 8, 10, false, 0); });
       return;
     case 8:
-      if (CheckRightEtc(kRepairListModule))
-        Trap([this] {
-          CallScreenService(QStringLiteral("ModMessaging"), "SendEMailGrid",
-                            {QVariant::fromValue<QObject*>(fpSpread), 8, kRepairListMailCol, QString(), QString(),
-                             QStringList(20)});
-        });
+      Trap([this] {
+        CallScreenService(QStringLiteral("ModMessaging"), "SendEMailGrid",
+                          {QVariant::fromValue<QObject*>(fpSpread), 8, kRepairListMailCol, QString(), QString(),
+                           QStringList(20)});
+      });
       return;
     default: CommonCommand(index); return;
   }

@@ -13,7 +13,7 @@ class frmGood_AS : public ListFrame {
   frmGood_AS();
 
   // 0 new, 1 edit, 2 delete, 3 Excel, 4 print, 5 close, 6 receipt, 7 SMS, 8 e-mail.
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void CbType_Click();
   void fpSpread_DblClick(int col, int row);
 

@@ -47,45 +47,13 @@ frmGood_AS_Sum::frmGood_AS_Sum()
   connect(CbType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
 }
 
-void frmGood_AS_Sum::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    const QDate today = appclock::Today();
-    listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
-    CbType->clear();
-    CbType->addItems({QStringLiteral("처리일 기준"), QStringLiteral("접수일 기준")});
-    CbType->setCurrentIndex(0);
-    OptType(0)->setChecked(true);
-    InitSummaryGrid();
-    TabControl->SetTab(today.month());
-    ActivateCount = 0;
-  });
+void frmGood_AS_Sum::LoadFilters() {
+  CbType->clear();
+  CbType->addItems({QStringLiteral("처리일 기준"), QStringLiteral("접수일 기준")});
+  CbType->setCurrentIndex(0);
 }
 
-void frmGood_AS_Sum::Form_Activate() {
-  if (ActivateCount++ != 0) return;
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
-  Trap([this] {
-    if (!DBOpenConnectionWithRetry()) return;
-    LoadRepairSummary();
-    DBCloseAll();
-  });
-  SetMousePointer(vbDefault);
-}
-
-void frmGood_AS_Sum::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kRepairSumModule)) return;
-  Trap([this] {
-    InitSummaryGrid();
-    if (!DBOpenConnectionWithRetry()) return;
-    LoadRepairSummary();
-    DBCloseAll();
-  });
-}
-
-void frmGood_AS_Sum::InitSummaryGrid() {
+void frmGood_AS_Sum::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   listwindow::StartGrid(s, 6, 18);
@@ -104,11 +72,7 @@ void frmGood_AS_Sum::InitSummaryGrid() {
   s->SetReDraw(true);
 }
 
-void frmGood_AS_Sum::LoadRepairSummary() {
-  if (!CheckRightRead(kRepairSumModule)) return;
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
+void frmGood_AS_Sum::SearchList() {
   int grouping = 0;
   for (int i = 0; i < 5; ++i)
     if (OptType(i)->isChecked()) {
@@ -121,7 +85,6 @@ void frmGood_AS_Sum::LoadRepairSummary() {
   QVariantList params;
   const QString sql = repair::RepairSummarySql(grouping, CbType->currentIndex() == 1, period, gAgentCd, &params);
   if (DBOpenRecordset(sql, params)) {
-    busy.Renew();
     const qint32 n = gAdoRs->RecordCount();
     s->SetReDraw(false);
     s->SetMaxRows(n == 0 ? 0 : n + 1);
@@ -160,6 +123,4 @@ void frmGood_AS_Sum::LoadRepairSummary() {
     }
     s->SetReDraw(true);
   }
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
 }

@@ -12,16 +12,11 @@ class frmGood_AS_Sum : public YearSumFrame {
  public:
   frmGood_AS_Sum();
 
-  Q_INVOKABLE void BtnSerch_Click() override;
-
   QComboBox* CbType;  // 0 processing date, 1 receipt date
   // PlMain: 0 cases, 1 charges, 2 paid, 3 unpaid.
 
  protected:
-  void Form_Load() override;
-  void Form_Activate() override;
-
- private:
-  void InitSummaryGrid();
-  void LoadRepairSummary();
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void SearchList() override;
 };

@@ -87,20 +87,19 @@ frmTaxReport::frmTaxReport()
     : ListFrame({.name = QStringLiteral("frmTaxReport"),
                  .title = kTaxListTitle,
                  .module = kTaxListModule,
-                 .toolbar = {{0, "매입(F1)"},
-                             {6, "매출(F2)"},
-                             {1, "수정(F3)"},
-                             {2, "삭제(F4)"},
-                             {3, "엑셀(F6)"},
-                             {4, "전자(TAX) 조회"},
-                             {9, "(전자)TAX 결과"},
-                             {7, "문자발송"},
-                             {8, "종이인쇄"},
-                             {5, "닫기(E)"}},
+                 .commands = {{0, "매입(F1)", Qt::Key_F1, Right::Insert},
+                              {6, "매출(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {4, "전자(TAX) 조회", Qt::Key_F7, Right::Print},
+                              {9, "(전자)TAX 결과", 0, Right::Update, true},
+                              {7, "문자발송", 0, Right::Etc},
+                              {8, "종이인쇄", 0, Right::Print, true},
+                              {kCmdClose, "닫기(E)"}},
                  .counters = QStringList(4),
                  .countersBelow = true,
-                 .keepRow = Description::KeepRow::None,
-                 .keys = {.f2 = 6, .f3 = 1, .f4 = 2, .f6 = 3, .f7 = 4, .f1 = 0}}) {
+                 .keepRow = Description::KeepRow::None}) {
   Panel1->hide();  // the list has no title panel
   BtnFunc(4)->setToolTip(QStringLiteral("전자세금계산서 발행 사이트에 접속을 합니다."));
   BtnFunc(9)->setToolTip(QStringLiteral("국세청에 전송된 결과에 대해서 시스템에 반영합니다."));
@@ -110,7 +109,7 @@ frmTaxReport::frmTaxReport()
   LblETaxStatus = new QLabel(this);
   LblETaxStatus->setObjectName(QStringLiteral("LblETaxStatus"));
   LblETaxStatus->hide();
-  root_->addWidget(LblETaxStatus);
+  AddBelowGrid(LblETaxStatus);
   ImgStatus[0] = codes::StatusPicture(QStringLiteral("매입"), QColor(128, 64, 192));
   ImgStatus[1] = codes::StatusPicture(QStringLiteral("매출"), QColor(240, 128, 32));
   layoutOnRefresh = true;
@@ -203,40 +202,33 @@ void frmTaxReport::SearchList() {
   });
 }
 
-void frmTaxReport::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmTaxReport::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
     case 6:
-      if (!CheckRightInsert(kTaxListModule)) return;
       NewTax(index == 0 ? QStringLiteral("IN") : QStringLiteral("OUT"));
       return;
     case 1:
-      if (!CheckRightUpdate(kTaxListModule) || !rows) return;
+      if (!rows) return;
       EditTax();
       return;
     case 2:
-      if (!CheckRightDelete(kTaxListModule) || !rows) return;
+      if (!rows) return;
       DeleteTax();
       return;
     case 3:
-      // The export checks the print right itself; an empty list checks it only.
-      if (!rows) {
-        CheckRightPrint(kTaxListModule);
-        return;
-      }
+      // An empty list has asked the print right only.
+      if (!rows) return;
       listwindow::ExportGrid(fpSpread, this, kTaxListModule, QStringLiteral("세금계산서"), 1);
       return;
     case 4:
-      if (!CheckRightPrint(kTaxListModule)) return;
       // Without a complete account the service's registration page opens,
       // after the check has named the missing setting.
       if (CheckETaxSetup()) OpenETaxSite();
       else OpenWebPage(GetETaxServicePage(QStringLiteral("/reg/bill")));
       return;
     case 9:
-      if (!rows || !CheckRightUpdate(kTaxListModule)) return;
       if (MsgBox(QStringLiteral("전자세금계산서 결과반영 : 현재 검색된 내역에 대해서 국세청 전송결과를 반영 하시겠습니까?"),
                  vbYesNo + vbQuestion, QStringLiteral("전송결과 반영")) != vbYes)
         return;
@@ -247,11 +239,9 @@ void frmTaxReport::BtnFunc_Click(int index) {
       return;
     case 5: CommonCommand(index); return;
     case 7:
-      if (!CheckRightEtc(kTaxListModule)) return;
       Trap([this] { SendSMSGrid(fpSpread, kTaxListKeyCol, 5, 8, false, 0); });
       return;
     case 8: {
-      if (!rows || !CheckRightPrint(kTaxListModule)) return;
       const QString key = GetCellText(fpSpread, kTaxListKeyCol, fpSpread->ActiveRow()).trimmed();
       DataLoading->show();
       DataLoading->repaint();

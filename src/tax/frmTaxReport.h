@@ -14,7 +14,7 @@ class frmTaxReport : public ListFrame {
 
   // 0 purchase, 6 sale, 1 edit, 2 delete, 3 Excel, 4 e-tax site, 5 close,
   // 7 SMS, 8 print, 9 e-tax results.
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
 
   // PlMain: 0 count, 1 supply, 2 VAT, 3 total.
   ControlArray<QComboBox> CbType;  // 0 taxed, 1 VAT, 2 claim or receipt
