@@ -8,6 +8,9 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
+#include "core/DBConnect.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 
 void LoadStartValues() {
@@ -22,6 +25,15 @@ void LoadStartValues() {
   gDBPassword = v.password;
 }
 
+void CloseDatabasesAtQuit() {
+  // Whether the user ended through 종료 or closed the last window, the
+  // program leaves through here.
+  static bool connected = false;
+  if (connected) return;
+  connected = true;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { DBCloseForExit(); });
+}
+
 bool Main() {
   if (!QFileInfo::exists(RurEzezIni())) {
     MsgBox(QStringLiteral("설정파일(RurEzez.ini)이 프로그램 폴더에 없습니다.\r\n\r\n") + RurEzezIni() +
@@ -30,6 +42,7 @@ bool Main() {
     return false;
   }
   database::Install();
+  CloseDatabasesAtQuit();
   LoadStartValues();
   forms::Get<MDIForm1>().ShowModeless();
   return true;
