@@ -207,6 +207,7 @@ QString GetFtpPassive() { return AsHeld(Cache().RFTP_PASSIVE); }
 QString GetETaxDomain() { return AsHeld(Cache().T_Domain); }
 QString GetETaxId() { return AsHeld(Cache().T_ID); }
 QString GetETaxKey() { return AsHeld(Cache().T_KEY); }
+QString GetShopEmail() { return AsHeld(Cache().T_Email); }
 
 QString GetETaxServicePage(const QString& path) {
   QString base = InstallSetting(QStringLiteral("ETaxServiceUrl")).trimmed();

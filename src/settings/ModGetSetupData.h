@@ -59,6 +59,7 @@ QString GetFtpPassive();
 QString GetETaxDomain();
 QString GetETaxId();
 QString GetETaxKey();    // in clear; never show or log it
+QString GetShopEmail();  // the shop's own e-mail address (the e-tax contact's)
 // A page of the e-tax service's web host ("/reg/bill"): the installation
 // setting ETaxServiceUrl, the service's own host when it is empty.
 QString GetETaxServicePage(const QString& path);
