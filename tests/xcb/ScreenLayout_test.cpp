@@ -11,6 +11,7 @@
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MonthView.h"
 #include "platform/forms/ProgramIcon.h"
+#include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -178,6 +180,54 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenFitsTheDisplayAndShowsWhatItHolds)
       for (const auto& f : layoutcheck::CheckWindow(&form, owner)) ADD_FAILURE() << f.Text().toStdString();
       CheckDateStrip(form);
       CheckUserTexts(form);
+    });
+  }
+}
+
+// The lists as a user reads them after a search of the demo business: each
+// column in view has its heading whole, no code the rows carry for the
+// program shows, and the short grids show every column within their edges.
+TEST_F(ScreenLayoutTest, TheListsShowTheirHeadingsAndValuesWholeAndNoInternalCode) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  LogIn();
+  const QRegularExpression code(QStringLiteral("^G[0-9]{9}$"));
+  const struct {
+    const char* screen;
+    bool search, allInView;
+  } lists[] = {{"frmGood_Sub", true, false}, {"frmRenterCharge", true, false}, {"frmGood_Mst", false, true}};
+  // The bills of the whole year, the demo's last month among them.
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.screen);
+    WhileShown(QString::fromLatin1(l.screen), [&](Form& form, QWidget*) {
+      if (auto* tabs = form.findChild<TabControl*>(); tabs && QLatin1String(l.screen) == QLatin1String("frmRenterCharge"))
+        tabs->SetTab(0);
+      if (l.search) QMetaObject::invokeMethod(&form, "BtnSerch_Click");
+      Settle();
+      int grids = 0;
+      for (Spread* grid : form.findChildren<Spread*>()) {
+        if (!grid->isVisible() || grid->MaxRows() == 0) continue;
+        ++grids;
+        QTableView* v = grid->View();
+        for (int c = 1; c <= grid->MaxCols(); ++c) {
+          if (v->isColumnHidden(c) || v->columnWidth(c) <= 0) continue;
+          const QString heading = grid->HeadingText(0, c);
+          const QFontMetrics fm(grid->FontAt(c, Spread::SpreadHeader));
+          EXPECT_LE(fm.horizontalAdvance(heading) + 4, v->columnWidth(c)) << "heading " << c << " " << heading.toStdString();
+          EXPECT_NE(heading, "고객번호");
+          if (l.allInView)
+            EXPECT_LE(v->columnViewportPosition(c) + v->columnWidth(c), v->viewport()->width())
+                << "column " << c << " " << heading.toStdString() << " past the grid's edge";
+          for (int r = 1; r <= qMin(grid->MaxRows(), 3); ++r) {
+            const QString shown = grid->ShownText(c, r);
+            EXPECT_FALSE(code.match(shown).hasMatch()) << "column " << c << " shows the code " << shown.toStdString();
+            if (grid->CellTypeAt(c, r) == Spread::CellTypeButton || grid->CellTypeAt(c, r) == Spread::CellTypePicture)
+              continue;
+            EXPECT_LE(QFontMetrics(grid->FontAt(c, r)).horizontalAdvance(shown) + 4, v->columnWidth(c))
+                << "column " << c << " " << heading.toStdString() << " cuts \"" << shown.toStdString() << "\"";
+          }
+        }
+      }
+      EXPECT_GT(grids, 0) << "no rows to read";
     });
   }
 }
