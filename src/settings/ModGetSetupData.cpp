@@ -107,6 +107,15 @@ void CheckSlot(qint16 slot) {
 
 }  // namespace
 
+namespace {
+std::function<void()>& SetupReadListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+}  // namespace
+
+void SetSetupReadListener(std::function<void()> listener) { SetupReadListener() = std::move(listener); }
+
 void GetSetupData() {
   bool copied = false;
   Trap([&] {
@@ -126,6 +135,7 @@ void GetSetupData() {
     if (copied) GetSetupEtcPay();
   });
   DBCloseAll();
+  if (copied && SetupReadListener()) SetupReadListener()();
 }
 
 void GetSetupEtcPay() {

@@ -9,6 +9,7 @@
 #include "core/InstallSettings.h"
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
+#include "settings/ModGetSetupData.h"
 #include "platform/forms/FormRegistry.h"
 #include "tests/support/BrowserCatcher.h"
 #include "tests/support/MarrowbyTest.h"
@@ -291,6 +292,18 @@ TEST_F(FrameTest, AfterTheExitTheDatabaseFileAloneHoldsTheDay) {
   db.close();
   db = QSqlDatabase();
   QSqlDatabase::removeDatabase("copied");
+}
+
+// The settings window reads the settings again after its save: the status
+// bar shows the new 상호명 then, not at the next start.
+TEST_F(FrameTest, TheStatusBarFollowsASavedCompanyName) {
+  LoggedIn();
+  Exec("INSERT INTO Setup (SetupNo, CompanyNm) VALUES (1, '한빛렌탈')");
+  GetSetupData();
+  EXPECT_EQ(frame_->StatusBar(0)->text(), "한빛렌탈");
+  Exec("UPDATE Setup SET CompanyNm = '새상호'");
+  GetSetupData();
+  EXPECT_EQ(frame_->StatusBar(0)->text(), "새상호");
 }
 
 TEST_F(FrameTest, DecliningTheCloseBoxWithNobodyLoggedInShowsTheLoginAgain) {
