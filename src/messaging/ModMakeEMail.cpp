@@ -105,9 +105,10 @@ bool MakeListEMail(const QString& bcc, const QString& subject, const QString& bo
   Trap([&] {
     mail::MailDraft draft{{}, subject, body, {}, mail::ParseRecipients(bcc)};
     // The customers see none of each other's addresses: the shop writes to
-    // itself, when its address is set.
+    // itself, when its address is set (one that is no plain address is left
+    // for the user to fill in the mail program).
     const QString shop = GetShopEmail().trimmed();
-    if (!shop.isEmpty()) draft.to << mail::Recipient{QString(), shop};
+    if (mail::IsPlainAddress(shop)) draft.to << mail::Recipient{QString(), shop};
     handed = HandOver(draft);
   });
   return handed;
