@@ -13,6 +13,7 @@
 #include "platform/forms/ProgramIcon.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
+#include "orders/dlgUpdateOrderStep2.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
 #include "sms_sender/frmSMSMain.h"
@@ -230,6 +231,28 @@ TEST_F(ScreenLayoutTest, TheListsShowTheirHeadingsAndValuesWholeAndNoInternalCod
       EXPECT_GT(grids, 0) << "no rows to read";
     });
   }
+}
+
+// The order form's strip for the dispatch and return times opens under its
+// field and inside the form, on a screen of 1366 pixels too.
+TEST_F(ScreenLayoutTest, TheOrderFormsTimeStripStaysInsideTheForm) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  LogIn();
+  WhileShown(QStringLiteral("dlgUpdateOrderStep2"), [](Form& form, QWidget*) {
+    auto& order = static_cast<dlgUpdateOrderStep2&>(form);
+    for (int field : {0, 1}) {
+      SCOPED_TRACE(field);
+      order.BtnSelect_Click(field);
+      Settle();
+      ASSERT_TRUE(order.PlInOutDt->isVisible());
+      EXPECT_TRUE(order.rect().contains(order.PlInOutDt->geometry())) << order.PlInOutDt->geometry().x() << "+"
+                                                                       << order.PlInOutDt->width() << " in "
+                                                                       << order.width();
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(
+          QRect(order.PlInOutDt->mapToGlobal(QPoint(0, 0)), order.PlInOutDt->size())));
+      order.PlInOutDt->hide();
+    }
+  });
 }
 
 TEST_F(ScreenLayoutTest, AnErrorBoxOpensOverTheMainWindowAndNamesTheProgramOnce) {
