@@ -259,8 +259,9 @@ const char* const kHandStockRows =
     "S.RegDt, U.AdminNm, S.EditDt FROM Good_Stock S LEFT JOIN Good_Supply P ON P.SupplyID = S.StockCd "
     "LEFT JOIN Company C ON C.CorpCd = S.S_CustCd LEFT JOIN Agent G ON G.AgentCd = S.AgentCd "
     "LEFT JOIN Admin A ON A.AdminCd = S.AdminCd LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd ";
-// The list's first page, newest first, and the counters of every row.
-const std::string kHandStockFirstPage = std::string(kHandStockRows) + "ORDER BY S.StockDt DESC, S.SKey DESC LIMIT 30";
+// The list's every row, newest first, as the window shows them, and the
+// counters of every row.
+const std::string kHandStockAll = std::string(kHandStockRows) + "ORDER BY S.StockDt DESC, S.SKey DESC";
 const char* const kHandStockCounts =
     "SELECT SUM(InOut = '0'), SUM(InOut <> '0'), TOTAL(CASE WHEN InOut = '0' THEN IFNULL(SAmt, 0) + "
     "CASE WHEN VatType = '2' THEN 0 ELSE IFNULL(SVat, 0) END END), TOTAL(CASE WHEN InOut <> '0' THEN "
@@ -311,26 +312,23 @@ QList<QByteArray> YearDays() {
   return {Bytes(QStringLiteral("%1-01-01").arg(y)), Bytes(QStringLiteral("%1-01-01").arg(y + 1))};
 }
 
-// The sales list by hand keeps what it shows, as the window does: its texts
-// in a table behind a view (amounts with their separators), the date and
-// amount columns sized to their widest text in the view's font, and the
-// counters made into the four captions. Reading the cells and dropping them
-// would time less than the window has to do.
-class SaleListModel : public bench::TextTableModel {
+// A list by hand: its texts row by row behind a view, the amount columns
+// as the window shows them (with their separators), and the date and amount
+// columns sized to their widest text in the view's font.
+class HandListModel : public bench::TextTableModel {
  public:
-  static constexpr int kCols = 26;
-  SaleListModel() : TextTableModel(kCols) {}
+  explicit HandListModel(int cols) : TextTableModel(cols), cols_(cols), widths_(size_t(cols)) {}
+  int Width(int c) const { return widths_[size_t(c)]; }
 
-  void Read(sqlite3_stmt* rows, sqlite3_stmt* counts, const QList<QByteArray>& binds, const QFontMetrics& fm) {
-    beginResetModel();
+ protected:
+  void ReadTexts(sqlite3_stmt* rows, bool (*isAmount)(int)) {
     texts_.clear();
     rows_ = 0;
-    Bind(rows, binds);
     const QLocale english(QLocale::English);
     while (sqlite3_step(rows) == SQLITE_ROW) {
-      for (int c = 0; c < kCols; ++c) {
+      for (int c = 0; c < cols_; ++c) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(rows, c));
-        if (IsAmount(c) && t)
+        if (isAmount(c) && t)
           texts_.push_back(english.toString(sqlite3_column_int64(rows, c)));
         else
           texts_.push_back(t ? QString::fromUtf8(t, sqlite3_column_bytes(rows, c)) : QString());
@@ -338,17 +336,43 @@ class SaleListModel : public bench::TextTableModel {
       ++rows_;
     }
     sqlite3_reset(rows);
-    // Digits share one width in the list's font, so the longest text of a
-    // value column is its widest: one measure a column, not one a cell.
-    for (int c : kSized) {
+  }
+  // Digits share one width in the list's font, so the longest text of a
+  // value column is its widest: one measure a column, not one a cell.
+  template <size_t N>
+  void SizeColumns(const int (&sized)[N], const QFontMetrics& fm) {
+    for (int c : sized) {
       const QString* longest = nullptr;
       for (int r = 0; r < rows_; ++r) {
-        const QString& t = texts_[size_t(r) * kCols + size_t(c)];
+        const QString& t = texts_[size_t(r) * size_t(cols_) + size_t(c)];
         if (!longest || t.size() > longest->size()) longest = &t;
       }
-      widths_[c] = longest ? fm.horizontalAdvance(*longest) + 5 : 0;
+      widths_[size_t(c)] = longest ? fm.horizontalAdvance(*longest) + 5 : 0;
     }
+  }
+
+ private:
+  int cols_;
+  std::vector<int> widths_;
+};
+
+// The sales list by hand keeps what it shows, as the window does: its texts
+// in a table behind a view (amounts with their separators), the date and
+// amount columns sized to their widest text in the view's font, and the
+// counters made into the four captions. Reading the cells and dropping them
+// would time less than the window has to do.
+class SaleListModel : public HandListModel {
+ public:
+  static constexpr int kCols = 26;
+  SaleListModel() : HandListModel(kCols) {}
+
+  void Read(sqlite3_stmt* rows, sqlite3_stmt* counts, const QList<QByteArray>& binds, const QFontMetrics& fm) {
+    beginResetModel();
+    Bind(rows, binds);
+    ReadTexts(rows, IsAmount);
+    SizeColumns(kSized, fm);
     endResetModel();
+    const QLocale english(QLocale::English);
     Bind(counts, binds);
     if (sqlite3_step(counts) == SQLITE_ROW) {
       static const char* const kCaptions[] = {"전체현황 : ", "당일현황 : ", "입금현황 : ", "미수현황 : "};
@@ -359,7 +383,6 @@ class SaleListModel : public bench::TextTableModel {
     }
     sqlite3_reset(counts);
   }
-  int Width(int c) const { return widths_[c]; }
   const QString& Caption(int i) const { return captions_[i]; }
 
  private:
@@ -371,7 +394,6 @@ class SaleListModel : public bench::TextTableModel {
   static void Bind(sqlite3_stmt* st, const QList<QByteArray>& binds) {
     for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
   }
-  int widths_[kCols] = {};
   QString captions_[4];
 };
 
@@ -409,8 +431,58 @@ void BM_GoodsSaleSumYearByCustomerHandWritten(benchmark::State& state) {
   ByHand(state, {{kHandSumByCustomer, YearDays()}});
 }
 
+// The stock list by hand keeps what it shows, as the window does: every row's
+// texts in a table behind a view (amounts with their separators), the date
+// and amount columns sized to their widest text, and the four counters.
+class StockListModel : public HandListModel {
+ public:
+  static constexpr int kCols = 17;
+  StockListModel() : HandListModel(kCols) {}
+
+  void Read(sqlite3_stmt* rows, sqlite3_stmt* counts, const QFontMetrics& fm) {
+    beginResetModel();
+    ReadTexts(rows, IsAmount);
+    SizeColumns(kSized, fm);
+    endResetModel();
+    const QLocale english(QLocale::English);
+    if (sqlite3_step(counts) == SQLITE_ROW) {
+      static const char* const kCaptions[] = {"입고건수 : ", "출고건수 : ", "입고금액 : ", "출고금액 : "};
+      static const char* const kUnits[] = {"건", "건", "원", "원"};
+      for (int i = 0; i < 4; ++i)
+        captions_[i] = QString::fromUtf8(kCaptions[i]) + english.toString(sqlite3_column_int64(counts, i)) +
+                       QString::fromUtf8(kUnits[i]);
+    }
+    sqlite3_reset(counts);
+  }
+  const QString& Caption(int i) const { return captions_[i]; }
+
+ private:
+  // 0-based: unit price, quantity, amount, VAT, total.
+  static bool IsAmount(int c) { return c >= 6 && c <= 10; }
+  // The date, the amounts, registered and edited.
+  static constexpr int kSized[] = {2, 6, 7, 8, 9, 10, 14, 16};
+  QString captions_[4];
+};
+
 void BM_GoodsStockListOpenHandWritten(benchmark::State& state) {
-  ByHand(state, {{kHandStockCounts, {}}, {kHandStockFirstPage.c_str(), {}}});
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  {
+    bench::KeptStatement rows(db, kHandStockAll.c_str()), counts(db, kHandStockCounts);
+    if (!rows.Ok() || !counts.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    StockListModel model;
+    QTableView view;
+    view.setModel(&model);
+    const QFontMetrics fm(view.font());
+    for (auto _ : state) {
+      model.Read(rows.Get(), counts.Get(), fm);
+      for (int c = 0; c < StockListModel::kCols; ++c)
+        if (model.Width(c) > view.columnWidth(c)) view.setColumnWidth(c, model.Width(c));
+      benchmark::DoNotOptimize(model.Caption(3).size());
+    }
+    state.counters["rows"] = model.rowCount();
+  }
+  sqlite3_close(db);
+  state.SetLabel("kept connection and statements, every row's texts kept in a table, value columns sized");
 }
 void BM_GoodsStockListMonthHandWritten(benchmark::State& state) {
   ByHand(state, {{kHandStockMonth.c_str(), MonthDays().mid(0, 2)}});

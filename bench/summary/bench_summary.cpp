@@ -111,7 +111,7 @@ const Measure kMeasures[] = {
     {"bench_goods_trade", "BM_GoodsSaleSumYearByCustomer", "BM_GoodsSaleSumYearByCustomerHandWritten",
      "goods sales summary, a year by customer", "< 1 s, <= 1.5x"},
     {"bench_goods_trade", "BM_GoodsStockListOpen", "BM_GoodsStockListOpenHandWritten",
-     "consumables stock list, first opening, a page", "< 100 ms, <= 1.5x"},
+     "consumables stock list, first opening, every row", "< 100 ms, <= 1.5x"},
     {"bench_goods_trade", "BM_GoodsStockListMonth", "BM_GoodsStockListMonthHandWritten",
      "consumables stock list, a month of receipts", "< 100 ms, <= 1.5x"},
     {"bench_goods_trade", "BM_GoodsStockSumYearBySupply", "BM_GoodsStockSumYearBySupplyHandWritten",

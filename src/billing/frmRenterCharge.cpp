@@ -158,7 +158,7 @@ void frmRenterCharge::InitBillingGrid() {
     const quint32 lilac = 0xFAF3F1, mint = 0xF1FCF7;
     SetColumns({
         {QStringLiteral("대여번호"), 0},
-        {QStringLiteral("청구월"), 10, true, false, lilac},
+        {QStringLiteral("청구월"), 12, true, false, lilac},
         {QStringLiteral("고객번호"), 0},
         {QStringLiteral("계약번호"), 12, true},
         {QStringLiteral("상태"), 6, true, false, 0xD6FFFF},

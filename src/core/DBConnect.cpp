@@ -5,6 +5,7 @@
 #include "ModIni.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/db/WalCheckpoints.h"
 #include "platform/grid/Spread.h"
 
 #include <QDir>
@@ -260,6 +261,16 @@ void DBCloseSecond() {
     if (gAdoConn2->State() == adStateOpen) gAdoConn2->Close();
     gAdoConn2.reset();
   }
+}
+
+void DBCloseForExit() {
+  try {
+    DBCloseAll();
+    DBCloseSecond();
+  } catch (...) {
+  }
+  adodb::ClosePool();
+  adodb::CopyLogsBack();
 }
 
 void DBErrorMessage(long number, const QString& description) {

@@ -64,6 +64,9 @@ bool DBExecuteChanged(const QString& sql, const QVariantList& params = {}, const
 extern const QString kNoRowChangedMessage;
 void DBCloseAll();
 void DBCloseSecond();
+// At the program's end: closes every connection it holds and copies each
+// file's log back into the file, so that the file alone holds the day.
+void DBCloseForExit();
 
 // Where the programs' database layers differ. The main program's is the
 // default; a side program sets its own once at start.

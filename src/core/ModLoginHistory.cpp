@@ -20,7 +20,7 @@ std::function<void()>& ProgramEnd() {
   static std::function<void()> end = [] {
     // The shared objects are closed already; end now, as no window may run
     // its unload (the main window's would write an OUT row).
-    adodb::ClosePool();
+    DBCloseForExit();
     std::fflush(nullptr);
     ::_exit(0);
   };

@@ -6,9 +6,12 @@
 #include "platform/ini/Cp949.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,3 +146,40 @@ TEST_F(SmsHandOffTest, OneRecipientIsWrittenUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// This process's children that ended and were not reaped.
+int DefunctChildren() {
+  int n = 0;
+  const QString self = QString::number(QCoreApplication::applicationPid());
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QString line = QString::fromLatin1(stat.readAll());
+    const QStringList after = line.mid(line.lastIndexOf(u')') + 2).split(u' ');
+    if (after.size() > 1 && after[0] == QLatin1String("Z") && after[1] == self) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+// The sender runs on its own: once it ends nothing of it stays behind as a
+// child of the program.
+TEST_F(SmsHandOffTest, AnEndedSenderLeavesNoChildBehind) {
+  SetSmsProgramStarter({});
+  const QString program = AppPath() + u'/' + QString::fromLatin1(kPellisetProgram);
+  const QString ran = Home() + QStringLiteral("/ran");
+  {
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch '" + ran.toUtf8() + "'\n");
+  }
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const int before = DefunctChildren();
+  ASSERT_TRUE(RunSMSProgram()) << MessageTexts().join(u'|').toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ran); }, 10000));
+  QTest::qWait(200);
+  EXPECT_EQ(DefunctChildren(), before);
+}

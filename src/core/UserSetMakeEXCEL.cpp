@@ -98,16 +98,34 @@ void SetWorkbookOpener(WorkbookOpener opener) { Opener() = std::move(opener); }
 
 bool OpenWorkbook(const QString& path) { return Opener()(path); }
 
+namespace {
+// Whether the last desktop open found a program that then failed: told
+// apart from finding none.
+bool& DesktopProgramFailed() {
+  static bool failed = false;
+  return failed;
+}
+}  // namespace
+
 bool OpenWithDesktop(const QString& path) {
   BusyGuard busy;
   SetMousePointer(vbHourglass);
-  const bool opened = desktop::Run(QStringLiteral("xdg-open"), {path}).result == desktop::HandOffResult::Done;
+  const desktop::HandOff handOff = desktop::Run(QStringLiteral("xdg-open"), {path});
   SetMousePointer(vbDefault);
-  return opened;
+  DesktopProgramFailed() = handOff.result == desktop::HandOffResult::Failed;
+  return handOff.result == desktop::HandOffResult::Done;
 }
 
 void OpenWorkbookOrTell(const QString& path, const QString& title) {
+  DesktopProgramFailed() = false;
   if (OpenWorkbook(path)) return;
+  if (DesktopProgramFailed()) {
+    MsgBox(QStringLiteral("엑셀파일을 저장하였으나 파일을 여는 프로그램이 실행되지 못했습니다. 프로그램의 상태를 "
+                          "확인하시거나 파일을 직접 열어 주십시오.\r\n\r\n") +
+               QDir::toNativeSeparators(path),
+           vb::vbExclamation, title);
+    return;
+  }
   MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.\r\n\r\n") + QDir::toNativeSeparators(path),
          vb::vbInformation, title);
 }

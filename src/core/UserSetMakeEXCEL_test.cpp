@@ -240,11 +240,15 @@ TEST_F(SpreadToExcelTest, TheDesktopsProgramOpensTheFileOrTheUserIsToldWhereItIs
   EXPECT_EQ(MessageTexts().size(), 1);  // the replace question alone
   EXPECT_EQ(desktop.Received(), QStringList{path});
 
-  desktop.SetHandlerStatus(1);  // the program itself fails
+  desktop.SetHandlerStatus(1);  // the program itself fails: xdg-open's status 4
   ClearMessages();
   Answer(vb::vbYes);
   Export(QStringLiteral("통계"), 0);
-  EXPECT_EQ(LastMessage().text, QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.\r\n\r\n") + path);
+  EXPECT_EQ(LastMessage().text, QStringLiteral("엑셀파일을 저장하였으나 파일을 여는 프로그램이 실행되지 못했습니다. "
+                                               "프로그램의 상태를 확인하시거나 파일을 직접 열어 주십시오.\r\n\r\n") +
+                                    path);
+  EXPECT_EQ(LastMessage().icon, vb::vbExclamation);
+  EXPECT_EQ(desktop.Received().size(), 2);
 }
 
 }  // namespace

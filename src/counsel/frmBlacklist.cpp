@@ -18,6 +18,7 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,10 @@ frmBlacklist::frmBlacklist()
                  .keepRow = Description::KeepRow::None}) {
   CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시")});
   TabControl->AddTab(QStringLiteral("전 체"));
+  // The two counters one line each, one above the other.
+  for (QObject* child : layout()->children())
+    if (auto* bar = qobject_cast<QBoxLayout*>(child); bar && bar->indexOf(PlMain(0)) >= 0)
+      bar->setDirection(QBoxLayout::TopToBottom);
 }
 
 void frmBlacklist::LayoutGrid() {

@@ -47,6 +47,11 @@ TEST_F(BlacklistListTest, TheFirstRefreshCountsEveryTradeAndListsTheRowsByName) 
   w.BtnSerch_Click();
   EXPECT_EQ(w.PlMain(0)->text(), "전체현황 : 3 명");
   EXPECT_EQ(w.PlMain(1)->text(), "업종현황 : 2 명");
+  // One above the other.
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.PlMain(1)->x(), w.PlMain(0)->x());
+  EXPECT_GE(w.PlMain(1)->y(), w.PlMain(0)->y() + w.PlMain(0)->height());
   EXPECT_EQ(Names(w), (QStringList{"김갑", "박타업", "홍길동"}));
   EXPECT_EQ(w.fpSpread->GetText(5, 3), "900101-1******");
   EXPECT_EQ(w.fpSpread->GetText(3, 1), "2026-11-02");

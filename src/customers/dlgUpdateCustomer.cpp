@@ -51,6 +51,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedLayout>
@@ -511,9 +512,15 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     (new QVBoxLayout(frame))->addWidget(pic);
     h->addWidget(frame, 1);
     auto* buttons = new QVBoxLayout;
+    // Picture buttons without captions: choose, remove, view.
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_DialogOpenButton, QStyle::SP_TrashIcon,
+                                               QStyle::SP_FileDialogContentsView};
+    const QString tips[] = {QStringLiteral("사진 선택하기"), QStringLiteral("사진 삭제"), QStringLiteral("사진 원본보기")};
     for (int i = 0; i < 3; ++i) {
       BtnPic.Set(i, new QPushButton(PlTab));
       BtnPic(i)->setFixedSize(28, 28);
+      BtnPic(i)->setIcon(BtnPic(i)->style()->standardIcon(pictures[i]));
+      BtnPic(i)->setToolTip(tips[i]);
       buttons->addWidget(BtnPic(i));
       connect(BtnPic(i), &QPushButton::clicked, this, [this, i] { BtnPic_Click(i); });
     }

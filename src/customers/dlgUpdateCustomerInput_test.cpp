@@ -461,6 +461,12 @@ TEST_F(CustomerInputTest, PictureButtonsChooseRemoveAndView) {
   Exec("INSERT INTO Setup (SetupNo) VALUES (1)");
   GetSetupData();
   auto* d = &New();
+  // Buttons without captions show what they do by their pictures.
+  const char* const tips[] = {"사진 선택하기", "사진 삭제", "사진 원본보기"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(d->BtnPic(i)->icon().isNull()) << i;
+    EXPECT_EQ(d->BtnPic(i)->toolTip(), tips[i]);
+  }
   d->BtnPic_Click(0);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0].title, "첨부파일");

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 FORM_FACTORY(frmGood_Mst);
@@ -137,6 +139,12 @@ void frmGood_Mst::InitLevelGrid(int level) {
   HideCol(s, 2);
   HideCol(s, 4);
   SetCellPicture2(s, 1, -1, QPixmap());
+  // Every column shows whole beside the others, the edit and delete
+  // buttons with their headings among them: the grid is as wide as they are.
+  QTableView* view = s->View();
+  int room = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c <= 6; ++c) room += s->ColWidthInPixels(c);
+  s->setMinimumWidth(room);
 }
 
 int frmGood_Mst::ChosenRow(int level) const {

@@ -89,9 +89,6 @@ frmGoodSale::frmGoodSale()
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::ByKeyElseRow}) {
   PlTile = Panel1;
-  // No statement or tax invoice of a sale is defined: shown, not usable.
-  BtnFunc(4)->setEnabled(false);
-  BtnFunc(6)->setEnabled(false);
   CbSend = AddFilter();
   AddBranchFilter(kGoodSaleAgentTitle, false);
   CbAdmin = AddFilter();
@@ -227,6 +224,14 @@ void frmGoodSale::RunCommand(int index) {
       return;
     case 3:
     case 5: CommonCommand(index); return;
-    default: return;  // 4, 6: shown disabled
+    case 4:
+    case 6:
+      // No statement or tax invoice of a sale is defined: after the right
+      // check the user is told so rather than met with nothing.
+      if (!CheckRightPrint(kGoodSaleModule)) return;
+      MsgBox(QStringLiteral("준비중 : 해당 기능은 지원되지 않습니다."), vbOKOnly + vbInformation,
+             BtnFunc(index)->text().remove(u' '));
+      return;
+    default: return;
   }
 }

@@ -225,9 +225,18 @@ TEST_F(GoodSaleListTest, WithoutTheReadSumRightTheCountersStay) {
 TEST_F(GoodSaleListTest, ADeleteAsksThenGivesTheGoodsBack) {
   const qint64 id = Add({.goods = {1, 2}});
   auto& w = OpenList();
-  EXPECT_FALSE(w.BtnFunc(4)->isEnabled());
-  EXPECT_FALSE(w.BtnFunc(6)->isEnabled());
   w.fpSpread->SetActiveCell(1, 1);
+  // The statement and the tax invoice check the print right and say that
+  // they are not offered.
+  for (int index : {4, 6}) {
+    EXPECT_TRUE(w.BtnFunc(index)->isEnabled());
+    Answer(vbOK);
+    w.BtnFunc(index)->click();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0].text, "준비중 : 해당 기능은 지원되지 않습니다.");
+    EXPECT_EQ(Messages()[0].title, index == 4 ? "명세서" : "계산서");
+    ClearMessages();
+  }
   Answer(vbNo);
   w.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
   ASSERT_EQ(Messages().size(), 1);

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace vb;
 
@@ -35,6 +37,8 @@ const QString kGoodStockModule = QStringLiteral("B0011");
 const QString kGoodStockTitle = QStringLiteral("재고관리");
 const QString kGoodStockAgentTitle = QStringLiteral("       --  영업소  --");
 constexpr int kGoodStockListCols = 17;
+// The rows a search shows at once: more than a screen holds.
+constexpr int kGoodStockFirstRows = 100;
 
 const GridColumn kGoodStockColumns[kGoodStockListCols] = {
     {"번호", 7, true, false, 0, 0},
@@ -76,6 +80,10 @@ frmGoodStock::frmGoodStock()
                  .keepRow = Description::KeepRow::ByKeyElseRow}) {
   AddBranchFilter(kGoodStockAgentTitle);
   resize(1100, 650);
+  QScrollBar* bar = fpSpread->View()->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+    if (partial_ && value >= bar->maximum() - bar->pageStep()) FillWhole();
+  });
 }
 
 void frmGoodStock::LoadFilters() {
@@ -120,23 +128,51 @@ void frmGoodStock::SearchList() {
     int i = 0;
     for (qint64* v : {&count[0], &count[1], &amount[0], &amount[1]}) *v = gAdoRs->Value(i++).toLongLong();
     busy.Renew();
-    // Every row found, unpaged.
-    QVariantList params;
-    const QString sql = goodsstock::StockListSql(f, &params);
+    // Every row found, the first at once and the rest once the user goes past them.
+    searchParams_.clear();
+    searchSql_ = goodsstock::StockListSql(f, &searchParams_);
+    const qint64 found = count[0] + count[1];
+    partial_ = !wantWhole_ && found > kGoodStockFirstRows;
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    const bool read = DBFillGrid(s, sql, params);
+    const bool read =
+        DBFillGrid(s, partial_ ? searchSql_ + QStringLiteral(" LIMIT %1").arg(kGoodStockFirstRows) : searchSql_,
+                   searchParams_);
     s->SetReDraw(true);
+    if (!read) partial_ = false;
     if (read) {
       busy.Renew();
       PlMain(0)->setText(QStringLiteral("입고건수 : ") + GroupedNumber(count[0]) + QStringLiteral("건"));
       PlMain(2)->setText(QStringLiteral("입고금액 : ") + GroupedNumber(amount[0]) + QStringLiteral("원"));
       PlMain(1)->setText(QStringLiteral("출고건수 : ") + GroupedNumber(count[1]) + QStringLiteral("건"));
       PlMain(3)->setText(QStringLiteral("출고금액 : ") + GroupedNumber(amount[1]) + QStringLiteral("원"));
-      ShowRecordCount(kGoodStockTitle, s->MaxRows(), 0);
+      ShowRecordCount(kGoodStockTitle, qint32(found), 0);
     }
   }
   busy.Renew();
+}
+
+void frmGoodStock::FillWhole() {
+  partial_ = false;
+  wantWhole_ = true;
+  Spread* s = fpSpread;
+  QScrollBar* bar = s->View()->verticalScrollBar();
+  const int at = bar->value(), row = s->ActiveRow();
+  {
+    BusyGuard busy;
+    SetMousePointer(vbHourglass);
+    // The first rows come again in their places: the user stays where he was.
+    Trap([&] {
+      if (!OpenConnection()) return;
+      s->SetReDraw(false);
+      DBFillGrid(s, searchSql_, searchParams_);
+      if (row >= 1 && row <= s->MaxRows()) s->SetActiveCell(s->ActiveCol(), row);
+      s->SetReDraw(true);
+    });
+    TrapSilently([] { DBCloseAll(); });
+  }
+  bar->setValue(at);
+  SetMousePointer(vbDefault);
 }
 
 void frmGoodStock::TabControl_Click() {
@@ -187,6 +223,12 @@ void frmGoodStock::RunCommand(int index) {
                       });
       return;
     }
+    case 3:
+    case 4:
+      // What is exported or printed is every row found.
+      if (partial_) FillWhole();
+      CommonCommand(index);
+      return;
     default: CommonCommand(index); return;
   }
 }

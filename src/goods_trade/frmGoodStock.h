@@ -1,6 +1,8 @@
 // The consumables stock list ("재고관리"): receipts and issues by text, date
 // criterion, branch and tab, every row found under four counters of them;
-// from it movements are entered, opened, deleted, exported and printed.
+// from it movements are entered, opened, deleted, exported and printed. A
+// search shows its first rows at once and the rest when the user scrolls
+// past them (or exports or prints the list).
 #pragma once
 #include "core/ListFrame.h"
 
@@ -22,4 +24,11 @@ class frmGoodStock : public ListFrame {
 
  private:
   void NewStock(int inOut);
+  // Reads the rest of a search that showed its first rows only.
+  void FillWhole();
+
+  bool partial_ = false;    // the grid holds the first rows of the search only
+  bool wantWhole_ = false;  // the user went past them once: every search reads all
+  QString searchSql_;
+  QVariantList searchParams_;
 };

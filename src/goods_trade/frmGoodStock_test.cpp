@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -66,21 +68,34 @@ TEST_F(StockListTest, TheFirstOpeningListsEveryRowNewestFirstWithItsCounters) {
 }
 
 // No paging: every movement found is a row, and the status bar counts them.
+// The first hundred show at once; the rest come when the user scrolls past
+// them, the user kept where he was, and every later search reads them all.
 TEST_F(StockListTest, TheListShowsEveryRowFound) {
   QList<qint32> counted;
   const RecordCountHook previous = SetRecordCountHook([&](const QString& title, qint32 count, qint32) {
     if (title == "재고관리") counted << count;
   });
   QStringList keys;
-  for (int i = 0; i < 35; ++i)
+  for (int i = 0; i < 130; ++i)
     keys.prepend(QString::number(AddStock(i % 4 == 0 ? "1" : "0", QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate),
                                           11, 1, 100 + i)));
   auto& w = OpenList();
+  EXPECT_EQ(Keys(w), keys.mid(0, 100));
+  EXPECT_EQ(counted, QList<qint32>{130});
+  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 97건");
+  EXPECT_EQ(w.PlMain(1)->text(), "출고건수 : 33건");
+
+  QScrollBar* bar = w.fpSpread->View()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  const int at = bar->value();
+  EXPECT_EQ(Keys(w), keys);
+  EXPECT_EQ(bar->value(), at);
+  EXPECT_EQ(gBusy, 0);
+  w.BtnSerch_Click();
   SetRecordCountHook(previous);
   EXPECT_EQ(Keys(w), keys);
-  EXPECT_EQ(counted, QList<qint32>{35});
-  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 26건");
-  EXPECT_EQ(w.PlMain(1)->text(), "출고건수 : 9건");
+  EXPECT_EQ(counted, (QList<qint32>{130, 130}));
 }
 
 TEST_F(StockListTest, TabsSetTheDateCriterionAndTheSearchIsLiteral) {

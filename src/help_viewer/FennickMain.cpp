@@ -7,9 +7,7 @@
 #include "platform/web/WebEngine.h"
 
 #include <QCoreApplication>
-#include <QProcessEnvironment>
 
-#include <unistd.h>
 
 const QString kHelpTitle = QStringLiteral("NorvoRentCar 도움말");
 
@@ -23,8 +21,7 @@ bool FennickMain(const QStringList& args) {
   }
   // Run by root with the web engine's sandbox on, the engine would end the
   // program at the first page without a word.
-  if (WebEngineRefusesRoot(::geteuid(), QProcessEnvironment::systemEnvironment().toStringList(),
-                           QCoreApplication::arguments())) {
+  if (WebEngineRefusesRootHere()) {
     MsgBox(QStringLiteral("관리자(root) 계정으로는 도움말을 열 수 없습니다.\r\n\r\n일반 사용자 계정으로 실행하여 주십시오."),
            vb::vbOKOnly + vb::vbCritical, kHelpTitle);
     return false;

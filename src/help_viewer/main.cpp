@@ -3,6 +3,7 @@
 #include "FennickMain.h"
 #include "platform/web/WebEngine.h"
 #include "platform/forms/ProgramIcon.h"
+#include "platform/forms/ToolkitKorean.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   PrepareWebEngine();
   QApplication app(argc, argv);
   UseProgramIcon();
+  UseKoreanToolkit();
   QApplication::setApplicationName(QStringLiteral("Fennick"));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));
   QApplication::setApplicationDisplayName(kHelpTitle);

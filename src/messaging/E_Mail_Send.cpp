@@ -433,7 +433,7 @@ void E_Mail_Send::Send() {
   const QString body = Body();
   if (!PlMuti->isHidden()) {
     // The window stays while the mail program has not taken the draft.
-    if (messaging::MakeEMail(recipients, subject, body)) Unload();
+    if (messaging::MakeListEMail(recipients, subject, body)) Unload();
     return;
   }
   const QString to = txtUpdate(1)->text();

@@ -94,7 +94,11 @@ using ComposeFtpTest = ComposeFixture<FtpStoreTest>;
 
 // --- recipients and templates --------------------------------------------------------
 
+// A list's customers go in Bcc, so that none reads another's address; the
+// shop's own address is the To.
 TEST_F(ComposeTest, RemovedRowsAreLeftOutOfTheRecipientsInGridOrder) {
+  Exec("INSERT INTO Setup (SetupNo, T_Email) VALUES (1, 'shop@x.kr')");
+  ReadSetup();
   AddTemplate(1, "안내", "본문");
   ListMode({"a@x.kr", "b@x.kr", "c@x.kr"}, [&](E_Mail_Send& w) {
     EXPECT_TRUE(w.PLSingle->isHidden());
@@ -103,10 +107,11 @@ TEST_F(ComposeTest, RemovedRowsAreLeftOutOfTheRecipientsInGridOrder) {
     EXPECT_FALSE(Open());
   });
   ASSERT_EQ(recorder_.drafts().size(), 1);
-  EXPECT_EQ(recorder_.drafts()[0].to, "a@x.kr,c@x.kr");
+  EXPECT_EQ(recorder_.drafts()[0].to, "shop@x.kr");
+  EXPECT_EQ(recorder_.drafts()[0].bcc, "a@x.kr,c@x.kr");
   EXPECT_EQ(recorder_.drafts()[0].subject, "안내");
 
-  // Every row removed: an empty To, and still a draft.
+  // Every row removed: no Bcc, and still a draft.
   ListMode({"a@x.kr", "b@x.kr"}, [&](E_Mail_Send& w) {
     EXPECT_EQ(w.fpSpread->MaxRows(), 2);  // a fresh window
     w.fpSpread_ButtonClicked(4, 1);
@@ -114,7 +119,8 @@ TEST_F(ComposeTest, RemovedRowsAreLeftOutOfTheRecipientsInGridOrder) {
     w.BtnFunc(0)->click();
   });
   ASSERT_EQ(recorder_.drafts().size(), 2);
-  EXPECT_EQ(recorder_.drafts()[1].to, "");
+  EXPECT_EQ(recorder_.drafts()[1].to, "shop@x.kr");
+  EXPECT_EQ(recorder_.drafts()[1].bcc, "");
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(u'|').toStdString();
 }
 

@@ -66,6 +66,7 @@ struct ReceivedDraft {
   QString to;  // the recipients as the link holds them: "a@x.kr,\"지점A\" <b@x.kr>"
   QString subject, body;
   QStringList attachments;
+  QString bcc;  // the link's bcc field, as the "to" above
 };
 
 class DraftRecorder {
@@ -77,7 +78,8 @@ class DraftRecorder {
     QList<ReceivedDraft> out;
     for (const QString& link : desktop_.Received()) {
       const desktoptest::ReceivedMail m = desktoptest::DecodeMailto(link);
-      out << ReceivedDraft{m.to, m.Field(QStringLiteral("subject")), m.Field(QStringLiteral("body")), m.attachments};
+      out << ReceivedDraft{m.to, m.Field(QStringLiteral("subject")), m.Field(QStringLiteral("body")), m.attachments,
+                           m.Field(QStringLiteral("bcc"))};
     }
     return out;
   }

@@ -12,7 +12,10 @@
 #include "platform/grid/Spread.h"
 #include "platform/mail/MailDraft.h"
 
+#include "settings/ModGetSetupData.h"
+
 #include <QLabel>
+#include <QLocale>
 
 using namespace vb;
 
@@ -28,8 +31,16 @@ const QString kMailCheckTitle = QStringLiteral("메일발송");
 constexpr int kMakeEMailFiles = 10;
 constexpr int kSendEMailGridPairs = 10;
 
-void ReportShowResult(mail::ShowResult result) {
+void ReportShowResult(mail::ShowResult result, const mail::MailDraft& draft) {
   switch (result) {
+    case mail::ShowResult::TooLong: {
+      const mail::BodyRoom room = mail::BodyRoomOf(draft);
+      MsgBox(QStringLiteral("메일 내용이 너무 길어 메일 프로그램에 넘길 수 없습니다.!!!\r\n\r\n"
+                            "본문은 한글 %1자(영문 %2자)까지 넘길 수 있습니다. 본문을 줄인 후 다시 발송하여 주십시오.")
+                 .arg(QLocale(QLocale::Korean).toString(room.hangul), QLocale(QLocale::Korean).toString(room.ascii)),
+             vbCritical, kMailSendTitle);
+      return;
+    }
     case mail::ShowResult::Shown: return;
     case mail::ShowResult::NoMailProgram:
       MsgBox(QStringLiteral("메일 프로그램이 설치가 되지 않았거나 비정상적인 상태입니다.!!!\r\n\r\n"
@@ -52,7 +63,7 @@ void ReportShowResult(mail::ShowResult result) {
 // The draft checked and handed over, with the busy flag and the hourglass up
 // until the mail program has it or has refused it. True when it has it.
 bool HandOver(const mail::MailDraft& draft) {
-  for (const mail::Recipient& r : draft.to) {
+  for (const mail::Recipient& r : draft.to + draft.bcc) {
     if (mail::IsPlainAddress(r.address)) continue;
     MsgBox(QStringLiteral("메일발송 : 올바르지 않은 이메일 주소입니다. (") + r.address + u')', vbCritical, kMailCheckTitle);
     return false;
@@ -70,7 +81,7 @@ bool HandOver(const mail::MailDraft& draft) {
     result = mail::ShowMailDraft(draft);
     SetMousePointer(vbDefault);
   }
-  ReportShowResult(result);
+  ReportShowResult(result, draft);
   return result == mail::ShowResult::Shown;
 }
 
@@ -84,6 +95,20 @@ bool MakeEMail(const QString& to, const QString& subject, const QString& body, c
     mail::MailDraft draft{mail::ParseRecipients(to), subject, body, {}};
     for (int i = 0; i < qMin<int>(files.size(), kMakeEMailFiles); ++i)
       if (!files[i].trimmed().isEmpty()) draft.attachments << files[i];
+    handed = HandOver(draft);
+  });
+  return handed;
+}
+
+bool MakeListEMail(const QString& bcc, const QString& subject, const QString& body) {
+  bool handed = false;
+  Trap([&] {
+    mail::MailDraft draft{{}, subject, body, {}, mail::ParseRecipients(bcc)};
+    // The customers see none of each other's addresses: the shop writes to
+    // itself, when its address is set (one that is no plain address is left
+    // for the user to fill in the mail program).
+    const QString shop = GetShopEmail().trimmed();
+    if (mail::IsPlainAddress(shop)) draft.to << mail::Recipient{QString(), shop};
     handed = HandOver(draft);
   });
   return handed;

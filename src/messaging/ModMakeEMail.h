@@ -21,6 +21,12 @@ bool CheckEMailAddr(const QString& address);
 // program has the draft (true) or has refused it (a message, false).
 bool MakeEMail(const QString& to, const QString& subject, const QString& body, const QStringList& files = {});
 
+// The mail of a list: its customers (`bcc`, written as for MakeEMail) as
+// Bcc recipients and the shop's own address (the settings' e-mail) as To,
+// so that no customer reads another's address. Checked and handed over as
+// MakeEMail does.
+bool MakeListEMail(const QString& bcc, const QString& subject, const QString& body);
+
 // The compose window E_Mail_Send, shown modally: one recipient row per grid
 // row whose address cell passes CheckEMailAddr; or, with a name and an
 // address, single mode addressed to them with the attachment pairs (up to

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -133,8 +134,11 @@ TEST_F(MailTest, TheMailProgramReadsBackEveryTextExactly) {
        "한글 제목 '따옴표' $HOME `x`", "첫 줄\r\n둘째 줄; & = ? %41\r\n"},
       {"LF and CR line ends", "a@x.kr;", "제목", "가\n나\r다\r\n\n라", {}, "a@x.kr", "제목", "가\r\n나\r\n다\r\n\r\n라"},
       {"line breaks in the subject", "a@x.kr;", "견적\r\n안내", "b", {}, "a@x.kr", "견적  안내", "b"},
-      {"display names", "\"서울;강남 \\\"본점\\\"\" <a@x.kr>;지점B <b@x.kr>;c@x.kr;;", "s", "b", {}, 
-       "\"서울;강남 \\\"본점\\\"\" <a@x.kr>,\"지점B\" <b@x.kr>,c@x.kr", "s", "b"},
+      {"display names", "\"서울;강남\" <a@x.kr>;지점B <b@x.kr>;c@x.kr;;", "s", "b", {},
+       "\"서울;강남\" <a@x.kr>,\"지점B\" <b@x.kr>,c@x.kr", "s", "b"},
+      // Some mail programs' command lines quote with these: the bare address goes.
+      {"names with quoting characters", "\"본점 \\\"A\\\"\" <a@x.kr>;O'Neil 지점 <b@x.kr>;`c` <c@x.kr>;", "s", "b", {},
+       "a@x.kr,b@x.kr,c@x.kr", "s", "b"},
       {"attachment with blanks and Korean", "a@x.kr;", "s", "b", {quote}, "a@x.kr", "s", "b"},
   };
   for (const Case& c : cases) {
@@ -190,6 +194,29 @@ TEST_F(MailTest, AnAddressOrAFileThatCouldMisleadIsRefusedBeforeAnyHandOff) {
   EXPECT_FALSE(MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QStringLiteral("b"), {oddFile}));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("메일발송 : 첨부파일 이름에 사용할 수 없는 문자가 있습니다. (") + oddFile + u')'});
   EXPECT_TRUE(recorder_.desktop().Received().isEmpty());
+}
+
+// A link past the system's limit on one argument would not even start the
+// tool: it is refused before, with the room the body has, and one at the
+// limit passes whole.
+TEST_F(MailTest, ABodyPastTheArgumentLimitIsRefusedWithItsRoom) {
+  const mail::MailDraft probe{mail::ParseRecipients(QStringLiteral("a@x.kr;")), QStringLiteral("견적"), QString(), {}};
+  const mail::BodyRoom room = mail::BodyRoomOf(probe);
+  ASSERT_GT(room.hangul, 14000);
+  EXPECT_FALSE(MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("견적"), QString(room.hangul + 1, u'가')));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("메일 내용이 너무 길어 메일 프로그램에 넘길 수 없습니다.!!!\r\n\r\n"
+                                                       "본문은 한글 %1자(영문 %2자)까지 넘길 수 있습니다. 본문을 줄인 후 "
+                                                       "다시 발송하여 주십시오.")
+                                            .arg(QLocale(QLocale::Korean).toString(room.hangul),
+                                                 QLocale(QLocale::Korean).toString(room.ascii))});
+  EXPECT_TRUE(recorder_.drafts().isEmpty());
+  EXPECT_EQ(gBusy, 0);
+
+  ClearMessages();
+  EXPECT_TRUE(MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("견적"), QString(room.ascii, u'x')));
+  EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(u'|').toStdString();
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].body.size(), room.ascii);
 }
 
 // Through xdg-email's own search for a mail program (no hook): none set up,
@@ -249,8 +276,8 @@ TEST_F(ApprovalMailTest, TheApprovalMailOfAnOrder) {
   messaging::SendOrderApprovalMail(501);
   const auto drafts = recorder_.drafts();
   ASSERT_EQ(drafts.size(), 1);
-  // A ";" and quotes in a branch's name split nothing: the name is quoted.
-  EXPECT_EQ(drafts[0].to, "\"서울;\\\"강남\\\"\" <b@x.kr>,\"지점A\" <a@x.kr>");
+  // A ";" and quotes in a branch's name split nothing: the bare address goes.
+  EXPECT_EQ(drafts[0].to, "b@x.kr,\"지점A\" <a@x.kr>");
   EXPECT_EQ(drafts[0].subject, "데모장비 대여 예약신청에 대한 승인여부 확인요청");
   EXPECT_EQ(drafts[0].body.split("\r\n"),
             (QStringList{"데모장비 대여 예약신청에 대한 승인여부 확인요청",

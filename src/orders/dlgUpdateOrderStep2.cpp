@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -583,11 +584,18 @@ void dlgUpdateOrderStep2::BuildToolbar(QVBoxLayout* root) {
 void dlgUpdateOrderStep2::BuildPopups() {
   PlInOutDt = new QFrame(this);
   {
-    auto* h = new QHBoxLayout(PlInOutDt);
+    // The boxes as wide as a date and a time, the hint under them: the strip
+    // stays narrow enough to open beside the return field.
+    auto* v = new QVBoxLayout(PlInOutDt);
+    auto* h = new QHBoxLayout;
+    v->addLayout(h);
     DTPInoutDt.Set(0, new QLineEdit(PlInOutDt));
     DTPInoutDt.Set(1, new QLineEdit(PlInOutDt));
     DTPInoutDt(0)->setMaxLength(10);
     DTPInoutDt(1)->setMaxLength(5);
+    const QFontMetrics digits(DTPInoutDt(0)->font());
+    DTPInoutDt(0)->setFixedWidth(digits.horizontalAdvance(QStringLiteral("0000-00-000")) + 12);
+    DTPInoutDt(1)->setFixedWidth(digits.horizontalAdvance(QStringLiteral("00:000")) + 12);
     h->addWidget(DTPInoutDt(0));
     h->addWidget(DTPInoutDt(1));
     const char* captions[] = {"확인", "취소", "현재", "삭제"};
@@ -595,7 +603,7 @@ void dlgUpdateOrderStep2::BuildPopups() {
       BtnUpdateFunc.Set(i, new QPushButton(QString::fromUtf8(captions[i]), PlInOutDt));
       h->addWidget(BtnUpdateFunc(i));
     }
-    h->addWidget(new QLabel(QStringLiteral("(YYYY-MM-DD  HH:MM 형식 24시간제)"), PlInOutDt));
+    v->addWidget(new QLabel(QStringLiteral("(YYYY-MM-DD  HH:MM 형식 24시간제)"), PlInOutDt));
     PlInOutDt->hide();
   }
   PlMonthView = new QFrame(this);

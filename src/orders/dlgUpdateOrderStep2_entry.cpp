@@ -710,8 +710,13 @@ void dlgUpdateOrderStep2::BtnSelect_Click(int index) {
       PlInOutDt->setWindowTitle(index == 0 ? QStringLiteral("출고일시")
                                            : index == 1 ? QStringLiteral("반납일시") : QStringLiteral("처리일시"));
       SetTagOf(PlInOutDt, index == 0 ? QStringLiteral("0") : index == 1 ? QStringLiteral("1") : QStringLiteral("2"));
-      PlInOutDt->move(target->mapTo(this, QPoint(0, target->height())));
       PlInOutDt->adjustSize();
+      // Under its field, but inside the form: the return field stands at the
+      // form's right, which a screen of 1366 pixels leaves no room beyond.
+      QPoint at = target->mapTo(this, QPoint(0, target->height()));
+      at.setX(qBound(0, at.x(), width() - PlInOutDt->width()));
+      at.setY(qBound(0, at.y(), height() - PlInOutDt->height()));
+      PlInOutDt->move(at);
       PlInOutDt->raise();
       PlInOutDt->show();
       DTPInoutDt(0)->setFocus();

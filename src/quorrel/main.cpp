@@ -4,12 +4,14 @@
 #include "platform/forms/FormRegistry.h"
 #include "sms_sender/frmSMSMain.h"
 #include "platform/forms/ProgramIcon.h"
+#include "platform/forms/ToolkitKorean.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   UseProgramIcon();
+  UseKoreanToolkit();
   QApplication::setApplicationName(QStringLiteral("Quorrel"));
   QApplication::setApplicationVersion(QStringLiteral(MARROWBY_VERSION));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));

@@ -107,6 +107,15 @@ void CheckSlot(qint16 slot) {
 
 }  // namespace
 
+namespace {
+std::function<void()>& SetupReadListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+}  // namespace
+
+void SetSetupReadListener(std::function<void()> listener) { SetupReadListener() = std::move(listener); }
+
 void GetSetupData() {
   bool copied = false;
   Trap([&] {
@@ -126,6 +135,7 @@ void GetSetupData() {
     if (copied) GetSetupEtcPay();
   });
   DBCloseAll();
+  if (copied && SetupReadListener()) SetupReadListener()();
 }
 
 void GetSetupEtcPay() {
@@ -207,6 +217,7 @@ QString GetFtpPassive() { return AsHeld(Cache().RFTP_PASSIVE); }
 QString GetETaxDomain() { return AsHeld(Cache().T_Domain); }
 QString GetETaxId() { return AsHeld(Cache().T_ID); }
 QString GetETaxKey() { return AsHeld(Cache().T_KEY); }
+QString GetShopEmail() { return AsHeld(Cache().T_Email); }
 
 QString GetETaxServicePage(const QString& path) {
   QString base = InstallSetting(QStringLiteral("ETaxServiceUrl")).trimmed();

@@ -3,6 +3,7 @@
 // and read by every screen through the getters below. Getters never reach the
 // database.
 #pragma once
+#include <functional>
 #include <QString>
 
 // --- loaders ------------------------------------------------------------------
@@ -10,6 +11,10 @@
 // Setup row, then the logged-in user's rights and the other fees. Opens and
 // closes the tenant connection itself; errors go to DBErrorMessage.
 void GetSetupData();
+// Called after each reading of the settings by GetSetupData (a login, a save
+// of the settings window): what shows a setting outside the windows that read
+// it (the main window's 상호명) follows it.
+void SetSetupReadListener(std::function<void()> listener);
 // The automatic-SMS switches and templates of the Setup row.
 void GetSetupSMS();
 // The other fees (BasicPayCode types 3 to 8) on the connection GetSetupData opened.
@@ -59,6 +64,7 @@ QString GetFtpPassive();
 QString GetETaxDomain();
 QString GetETaxId();
 QString GetETaxKey();    // in clear; never show or log it
+QString GetShopEmail();  // the shop's own e-mail address (the e-tax contact's)
 // A page of the e-tax service's web host ("/reg/bill"): the installation
 // setting ETaxServiceUrl, the service's own host when it is empty.
 QString GetETaxServicePage(const QString& path);

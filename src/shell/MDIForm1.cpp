@@ -1,4 +1,5 @@
 #include "MDIForm1.h"
+#include "settings/ModGetSetupData.h"
 #include "shell/Twips.h"
 
 #include "FrmLogin.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,6 +96,10 @@ MDIForm1::MDIForm1() : Form(QStringLiteral("MDIForm1")) {
   status->addWidget(count, 1);
   StatusBar.Set(0, company);
   StatusBar.Set(1, count);
+  // A 상호명 saved in the settings shows at once, not at the next start.
+  SetSetupReadListener([company = QPointer<QLabel>(company)] {
+    if (company && gLoggedIn != 0) company->setText(GetCompanyNm());
+  });
 
   // The smallest frame is 1024 wide and fits a 1366 x 768 screen under its
   // title bar, status bar included.

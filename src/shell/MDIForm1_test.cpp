@@ -1,6 +1,7 @@
 #include "MDIForm1.h"
 
 #include "FrmLogin.h"
+#include "ModMain.h"
 #include "ModRegistry.h"
 #include "PlaceholderForm.h"
 #include "ShellScreens.h"
@@ -8,6 +9,7 @@
 #include "core/InstallSettings.h"
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
+#include "settings/ModGetSetupData.h"
 #include "platform/forms/FormRegistry.h"
 #include "tests/support/BrowserCatcher.h"
 #include "tests/support/MarrowbyTest.h"
@@ -16,12 +18,16 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -249,6 +255,55 @@ TEST_F(FrameTest, ShutdownAsksThenWritesTheLogout) {
   EXPECT_TRUE(forms::LoadedForms().isEmpty());
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM LoginHistory WHERE AdminCd = 7 AND LType = 'OUT'").toInt(), 1);
   EXPECT_EQ(Scalar("SELECT LoginChk FROM Admin WHERE AdminCd = 7").toString(), "1");
+}
+
+// The program's own end: 종료 leaves the event loop, which closes every
+// connection and copies the log back, so the file copied alone holds the day.
+TEST_F(FrameTest, AfterTheExitTheDatabaseFileAloneHoldsTheDay) {
+  LoggedIn();
+  CloseDatabasesAtQuit();
+  MDIForm1::SetProgramExit([] { QCoreApplication::exit(0); });
+  ASSERT_TRUE(DBOpenConnection());
+  DBExecute("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType, LoginChk) "
+            "VALUES (7, '김', 'kim', '0', '0', '0')");
+  DBCloseAll();
+  Answer(vb::vbYes);
+  QTimer::singleShot(0, qApp, [this] { Press("TAB6_8"); });
+  QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); });
+  ASSERT_EQ(QCoreApplication::exec(), 0);
+  if (TenantCatalog() != TenantPath()) return;  // the server keeps its own files
+
+  const QFileInfo log(TenantPath() + "-wal");
+  EXPECT_TRUE(!log.exists() || log.size() == 0) << log.size();
+  QTemporaryDir elsewhere;
+  const QString copy = elsewhere.filePath("tenant.db");
+  ASSERT_TRUE(QFile::copy(TenantPath(), copy));
+  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copied");
+  db.setDatabaseName(copy);
+  ASSERT_TRUE(db.open());
+  {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT (SELECT COUNT(*) FROM Admin WHERE LoginID = 'kim'), "
+                       "(SELECT COUNT(*) FROM LoginHistory WHERE AdminCd = 7 AND LType = 'OUT')"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+  }
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase("copied");
+}
+
+// The settings window reads the settings again after its save: the status
+// bar shows the new 상호명 then, not at the next start.
+TEST_F(FrameTest, TheStatusBarFollowsASavedCompanyName) {
+  LoggedIn();
+  Exec("INSERT INTO Setup (SetupNo, CompanyNm) VALUES (1, '한빛렌탈')");
+  GetSetupData();
+  EXPECT_EQ(frame_->StatusBar(0)->text(), "한빛렌탈");
+  Exec("UPDATE Setup SET CompanyNm = '새상호'");
+  GetSetupData();
+  EXPECT_EQ(frame_->StatusBar(0)->text(), "새상호");
 }
 
 TEST_F(FrameTest, DecliningTheCloseBoxWithNobodyLoggedInShowsTheLoginAgain) {

@@ -9,6 +9,9 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/ini/ProgramFolder.h"
 
+#include "core/DBConnect.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 
 void LoadStartValues() {
@@ -23,6 +26,15 @@ void LoadStartValues() {
   gDBPassword = v.password;
 }
 
+void CloseDatabasesAtQuit() {
+  // Whether the user ended through 종료 or closed the last window, the
+  // program leaves through here.
+  static bool connected = false;
+  if (connected) return;
+  connected = true;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { DBCloseForExit(); });
+}
+
 bool Main() {
   if (!QFileInfo::exists(RurEzezIni())) {
     // A packaged installation keeps it in the user's data folder, which the
@@ -35,6 +47,7 @@ bool Main() {
     return false;
   }
   database::Install();
+  CloseDatabasesAtQuit();
   LoadStartValues();
   forms::Get<MDIForm1>().ShowModeless();
   return true;

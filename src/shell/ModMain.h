@@ -8,3 +8,7 @@ bool Main();
 
 // Reads the licensee number and the connection values (steps 2 to 5 of Main).
 void LoadStartValues();
+
+// Makes the program's end (the event loop left) close its connections and
+// copy the logs back into the database files. Main does it.
+void CloseDatabasesAtQuit();

@@ -1,7 +1,9 @@
 #include "PopupBrowser.h"
 
 #include "core/ModWebPage.h"
+#include "core/Globals.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/web/WebEngine.h"
 
 #include <QDesktopServices>
@@ -9,6 +11,10 @@
 #include <QWidget>
 
 QWidget* ShowPopupBrowser(const QString& address) {
+  if (WebEngineRefusesRootHere()) {
+    MsgBox(WebEngineRootRefusalText(), vb::vbOKOnly + vb::vbExclamation, kProgramTitle);
+    return nullptr;
+  }
   WebEngine* engine = MakeWebEngine(nullptr, WebLinks::Any);
   if (engine == nullptr) {
     QDesktopServices::openUrl(QUrl(address));

@@ -6,6 +6,7 @@
 #include "platform/update/Swap.h"
 #include "platform/web/WebEngine.h"
 #include "platform/forms/ProgramIcon.h"
+#include "platform/forms/ToolkitKorean.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   PrepareWebEngine();
   QApplication app(argc, argv);
   UseProgramIcon();
+  UseKoreanToolkit();
   QApplication::setApplicationName(QStringLiteral("Marrowby"));
   QApplication::setApplicationVersion(QStringLiteral(MARROWBY_VERSION));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));

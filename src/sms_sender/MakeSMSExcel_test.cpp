@@ -3,11 +3,14 @@
 #include "platform/forms/TestHooks.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "sms_sender/MakeSMSExcel.h"
+#include "sms_sender/MakeSMSTransport.h"
 #include "sms_sender/SenderTestKit.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +81,45 @@ TEST_F(SmsExcelTest, TheFirstSheetsMobileRowsUpToABlankNameReplaceThePerPersonLi
   EXPECT_EQ(GetCellText(w->fpSpread, 1, 100), "00");
   EXPECT_EQ(GetCellText(w->fpSpread, 1, 120), "20");
   EXPECT_EQ(GetCellText(w->fpSpread, 2, 120), "고객120");
+}
+
+// The queue's name column holds 64 characters: a sheet's longer name is cut
+// to it as it comes in, so that the server queues every row as the file does.
+class SmsExcelOnTheSmsServerTest : public SmsExcelTest {
+ protected:
+  void SetUp() override {
+    SenderTest::SetUp();
+    StartOnAccount(true);
+  }
+};
+
+TEST_F(SmsExcelOnTheSmsServerTest, ANameLongerThanTheQueueHoldsIsCutAndEveryRowIsQueued) {
+  // 70 characters, the 64th a pair of UTF-16 units.
+  const QString kept = QString(63, u'가') + QStringLiteral("😀");
+  Import(Workbook({{{kept + QString(6, u'나'), "010-1234-5678"}, {"김철수", "010-2222-3333"}}}));
+  ASSERT_EQ(w->fpSpread->MaxRows(), 2);
+  EXPECT_EQ(GetCellText(w->fpSpread, 2, 1), kept);
+  ClearMessages();
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("안내"));
+  w->txtSendNo->setText(QStringLiteral("02-555-0100"));
+  OnModal("MakeSMSTransport", [](Form& d) { static_cast<MakeSMSTransport&>(d).BtnSendS(0)->click(); });
+  w->BtnSend(0)->click();
+  const auto queued = Query("SELECT tran_etc1, tran_phone FROM SMSTran ORDER BY tran_phone", {}, "sms");
+  ASSERT_EQ(queued.rows.size(), 2) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(queued.rows[0][0].toString(), kept);
+  EXPECT_EQ(queued.rows[1][0].toString(), "김철수");
+  EXPECT_EQ(gBusy, 0);
+
+  // A longer name typed into the list: its row is told unsent, the others go.
+  Exec("DELETE FROM SMSTran", {}, "sms");
+  w->fpSpread->SetText(2, 1, QString(65, u'가'));
+  ClearMessages();
+  OnModal("MakeSMSTransport", [](Form& d) { static_cast<MakeSMSTransport&>(d).BtnSendS(0)->click(); });
+  w->BtnSend(0)->click();
+  EXPECT_EQ(Scalar("SELECT tran_etc1 FROM SMSTran", {}, "sms").toString(), "김철수");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSTran", {}, "sms").toInt(), 1);
+  EXPECT_TRUE(MessageTexts().join(u'|').contains(QString(64, u'가') + QStringLiteral("… 010-1234-5678 (이름 64자 초과)")))
+      << MessageTexts().join(u'|').toStdString();
 }
 
 TEST_F(SmsExcelTest, AnUnreadableOrEmptyWorkbookLeavesTheListAndTheDialog) {

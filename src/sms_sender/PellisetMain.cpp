@@ -1,5 +1,7 @@
 #include "sms_sender/PellisetMain.h"
 
+#include "core/DBConnect.h"
+
 #include "core/Globals.h"
 #include "core/ModMakeSMS.h"
 #include "database/ProcedureHost.h"
@@ -46,6 +48,10 @@ bool PellisetMain(const QStringList& arguments) {
   return true;
 }
 
-void PellisetEnd() { PellisetLock().reset(); }
+void PellisetEnd() {
+  // The tenant file this sender wrote holds its work alone afterwards.
+  DBCloseForExit();
+  PellisetLock().reset();
+}
 
 bool PellisetHoldsLock() { return PellisetLock() != nullptr; }

@@ -9,6 +9,20 @@ bool SmsExcelMobile(const QString& phone) {
   return phone.size() >= 10 && prefixes.contains(phone.left(3));
 }
 
+qsizetype SmsNameChars(const QString& name) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < name.size(); ++i, ++n)
+    if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) ++i;
+  return n;
+}
+
+QString CutSmsName(const QString& name) {
+  qsizetype i = 0;
+  for (int n = 0; i < name.size() && n < kSmsQueueNameChars; ++n, ++i)
+    if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) ++i;
+  return name.left(i);
+}
+
 int SmsExcelNamedRows(const std::function<QString(int col, int row)>& cell, int rowCount) {
   for (int r = 1; r <= rowCount; ++r)
     if (cell(1, r).isEmpty()) return r - 1;
@@ -28,7 +42,7 @@ SmsExcelTaken TakeSmsExcelRows(const std::function<QString(int col, int row)>& c
       out.overLimit = true;
       ++out.refused;
     } else {
-      out.accepted.push_back({cell(1, i), phone, cell(3, i)});
+      out.accepted.push_back({CutSmsName(cell(1, i)), phone, cell(3, i)});
     }
     if (progress) progress(i, out);
   }

@@ -6,6 +6,13 @@
 #include <functional>
 #include <vector>
 
+// What the queue's name column holds, in characters.
+inline constexpr int kSmsQueueNameChars = 64;
+// The characters of a name as the server counts them (code points).
+qsizetype SmsNameChars(const QString& name);
+// The name's first kSmsQueueNameChars characters, no pair of a character cut.
+QString CutSmsName(const QString& name);
+
 // At most this many recipients come from one workbook.
 inline constexpr int kSmsExcelMaxRows = 66000;
 
@@ -27,7 +34,8 @@ bool SmsExcelMobile(const QString& phone);
 // a cell's text (1-based), `rowCount` the sheet's rows.
 int SmsExcelNamedRows(const std::function<QString(int col, int row)>& cell, int rowCount);
 
-// The recipients of the first `rows` rows (SmsExcelNamedRows); `progress(i)`
-// is called after each row looked at.
+// The recipients of the first `rows` rows (SmsExcelNamedRows), each name cut
+// to what the queue holds (CutSmsName), as a screen's field limits it;
+// `progress(i)` is called after each row looked at.
 SmsExcelTaken TakeSmsExcelRows(const std::function<QString(int col, int row)>& cell, int rows,
                                const std::function<void(int row, const SmsExcelTaken&)>& progress = {});

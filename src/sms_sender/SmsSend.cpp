@@ -8,6 +8,7 @@
 #include "platform/grid/Spread.h"
 #include "sms_sender/ModSMS.h"
 #include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsExcelRows.h"
 
 #include <QHash>
 
@@ -90,6 +91,12 @@ SmsSendOutcome WalkSmsRows(adodb::Connection& conn, int rows, bool group, const 
         } else if (CrLfByteCount(text) > kSmsMaxBytes) {
           ++out.failure;
           out.unsent << r.name + u' ' + r.phone + QStringLiteral(" (80 Bytes 초과)");
+        } else if (SmsNameChars(r.name) > kSmsQueueNameChars) {
+          // The server would refuse it and with it the whole send; the file
+          // would keep it whole. Alike on both: the row is left out.
+          ++out.failure;
+          out.unsent << CutSmsName(r.name) + QStringLiteral("… ") + r.phone +
+                            QStringLiteral(" (이름 %1자 초과)").arg(kSmsQueueNameChars);
         } else if (Queue(queue, {owner, phone, callback, text.trimmed(), sendTime, r.name, QString(), unit})) {
           ++out.success;
         } else {

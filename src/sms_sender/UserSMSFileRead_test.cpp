@@ -99,9 +99,9 @@ TEST_F(RecipientFileTest, TheWindowOpensOnTheRecipientsTheFileHandsOver) {
     EXPECT_EQ(Rows(w->fpSpreadGroupSend), c.rows);
     const QString n = QString::number(c.rows.size());
     if (c.groupView) {
-      EXPECT_EQ(w->LblGroupRead->text(), n + QStringLiteral("건의 그룹 발송대상"));
-      // "#,###,###": no rows shows only "건".
+      // "#,###,###": no rows shows only the words.
       const QString counted = c.rows.isEmpty() ? QString() : n;
+      EXPECT_EQ(w->LblGroupRead->text(), counted + QStringLiteral("건의 그룹 발송대상"));
       EXPECT_EQ(w->lblGroupInfor(1)->text(), counted + QStringLiteral("건"));
       EXPECT_EQ(w->lblGroupInfor(2)->text(), counted + QStringLiteral("건"));
       EXPECT_EQ(w->lblGroupInfor(2)->property("Tag").toInt(), c.rows.size());

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVersionNumber>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -682,7 +683,12 @@ void frmSMSMain::Form_FirstActivate() {
     return;
   }
   BusyGuard busy(this);
-  lblVersion->setText(QStringLiteral("Version : ") + QApplication::applicationVersion());
+  // Major, minor, a 0 and the revision: "1.0.0.0" for the program's 1.0.0.
+  const QVersionNumber version = QVersionNumber::fromString(QApplication::applicationVersion());
+  lblVersion->setText(QStringLiteral("Version : %1.%2.0.%3")
+                          .arg(version.majorVersion())
+                          .arg(version.minorVersion())
+                          .arg(version.microVersion()));
   ShowAccount();
   ReloadCategories({CbTempCd}, kSmsPerSendCards);
   ReadRecipientFile();
@@ -692,7 +698,10 @@ void frmSMSMain::ReadRecipientFile() {
   if (CountSMSFile() <= 0) return;
   BtnToolbarDis_Click(kSmsGroupSendView);
   const int rows = ReadSMSFile(*this);
-  if (rows >= 0) LblGroupRead->setText(QLocale(QLocale::Korean).toString(rows) + QStringLiteral("건의 그룹 발송대상"));
+  // "#,###,###": no rows shows the words alone.
+  if (rows >= 0)
+    LblGroupRead->setText((rows == 0 ? QString() : QLocale(QLocale::Korean).toString(rows)) +
+                          QStringLiteral("건의 그룹 발송대상"));
 }
 
 void frmSMSMain::Form_Activate() { ++activations_; }

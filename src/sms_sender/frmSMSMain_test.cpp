@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +27,7 @@ class SenderWindowTest : public SenderTest {
     SenderTest::SetUp();
     FixClock("2026-05-14 09:30:00");
     PutAccount();
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));  // as the build gives it
     w = StartSender();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(Messages().isEmpty());
@@ -43,7 +45,7 @@ TEST_F(SenderWindowTest, ItOpensOnThePerPersonViewWithItsDefaults) {
   EXPECT_EQ(Shown(), QList<int>{0});
   EXPECT_TRUE(w->BtnToolbarEn(kSmsPerSendView)->isVisible());
   EXPECT_FALSE(w->BtnToolbarDis(kSmsPerSendView)->isVisible());
-  EXPECT_EQ(w->lblVersion->text().left(10), QStringLiteral("Version : "));
+  EXPECT_EQ(w->lblVersion->text(), QStringLiteral("Version : 1.0.0.0"));
   EXPECT_EQ(w->ActivationCount(), 1);
   EXPECT_EQ(w->CbSerch->currentText(), QStringLiteral("받는사람"));
   EXPECT_EQ(w->CbMonthYear->currentText(), QStringLiteral("2026년"));

@@ -65,7 +65,11 @@ statistics::MeasureQuery frmRentMonthSum::Query() const {
   return q;
 }
 
-void frmRentMonthSum::LayOutRows() { statistics::InitPeriodGrid(fpSpread, statistics::MonthLabels()); }
+void frmRentMonthSum::LayOutRows() {
+  statistics::InitPeriodGrid(fpSpread, statistics::MonthLabels());
+  fpSpread->SetRow(-1);  // the whole column: the months and the totals centred
+  SetColAlign(fpSpread, 1, Spread::TypeHAlignCenter);
+}
 
 int frmRentMonthSum::RowOfKey(const QString& key) const {
   return statistics::MonthRowOf(key, PlMonth->property("Tag").toInt());

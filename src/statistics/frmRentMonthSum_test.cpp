@@ -71,6 +71,8 @@ TEST_F(RentMonthSumTest, OpensOnTheYearWithTheBranchTabsAndTheMonthsFigures) {
   EXPECT_EQ(s->GetText(1, 1), "1월");
   EXPECT_EQ(s->GetText(1, 12), "12월");
   EXPECT_EQ(s->GetText(1, 13), " -  합계  -");
+  EXPECT_EQ(s->HAlignAt(1, 1), Spread::TypeHAlignCenter);
+  EXPECT_EQ(s->HAlignAt(1, 13), Spread::TypeHAlignCenter);
   EXPECT_EQ(s->HeadingText(0, 19), "판매매출");
   EXPECT_EQ(s->HeadingText(0, 36), "출고율");
   EXPECT_TRUE(s->IsColHidden(2));

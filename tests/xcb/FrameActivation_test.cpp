@@ -1,6 +1,10 @@
 // The frame on a real window system (the xcb platform under Xvfb), where the
 // window system activates windows itself; the offscreen platform never does.
 #include "shell/MDIForm1.h"
+#include "core/InstallSettings.h"
+#include "platform/web/VendorWebView.h"
+#include "platform/web/WebEngine.h"
+#include "shell/frmBoard.h"
 #include "platform/forms/FormRegistry.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/ShellScreens.h"
@@ -13,6 +17,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QWidget>
+#include <unistd.h>
 
 namespace {
 
@@ -113,4 +118,27 @@ TEST_F(FrameOnADisplayTest, AMaximisedWindowNamesTheProgramOnceInTheTitleBar) {
   frame_->GetMDIChild();
   Settle();
   EXPECT_EQ(ShownTitle(frame_), kProgramTitle);
+}
+
+// Run by root with the web engine's sandbox on, the engine would end the
+// whole program at its first page: the request board says why instead.
+TEST_F(FrameOnADisplayTest, AsRootWithTheSandboxOnTheRequestBoardSaysWhyAndTheProgramRuns) {
+  const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  const auto restore = qScopeGuard([&] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept); });
+  ASSERT_EQ(WebEngineRefusesRootHere(), ::geteuid() == 0);
+  if (::geteuid() != 0) return;  // another user's engine runs in its sandbox
+  SetInstallSetting("RequestBoardUrl", "http://127.0.0.1:9/bbs/zboard.php?id=MARROWBY");
+  LoginAs(7, "0");
+  forms::Find("FrmLogin")->Unload();
+  Command("TAB6_5");
+  auto* board = qobject_cast<frmBoard*>(forms::Find("frmBoard"));
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+  Settle();
+  EXPECT_EQ(board->Web->Text(), "관리자(root) 계정으로는 웹 화면을 열 수 없습니다.\r\n\r\n일반 사용자 계정으로 실행하여 주십시오.");
+  EXPECT_FALSE(board->PNDataProcess->isVisible());
+  EXPECT_TRUE(board->Unload());
+  Command("TAB1_0");
+  EXPECT_TRUE(IsFormLoaded("frmOrder")) << "the program goes on";
 }

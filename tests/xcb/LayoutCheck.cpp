@@ -94,6 +94,7 @@ class Checker {
   void Grid(QTableView* v);
   void Headings(QTableView* v);
   void Cuts(QTableView* v);
+  void Codes(QTableView* v);
 
   QWidget* form_;
 };
@@ -491,6 +492,35 @@ void Checker::Grid(QTableView* v) {
   }
   Headings(v);
   Cuts(v);
+  Codes(v);
+}
+
+// A column the user sees has a heading: a code the rows carry for the
+// program stays hidden or 0 wide.
+void Checker::Codes(QTableView* v) {
+  auto* spread = qobject_cast<Spread*>(v->parentWidget());
+  QAbstractItemModel* m = v->model();
+  if (!spread || !v->horizontalHeader()->isVisible()) return;
+  const int rows = qMin(m->rowCount(), 5);
+  for (int c = 1; c < m->columnCount(); ++c) {
+    if (v->isColumnHidden(c) || v->columnWidth(c) <= 0) continue;
+    bool headed = false;
+    for (int headRow = 0; headRow < spread->ColHeaderRows() && !headed; ++headRow) {
+      const int row = headRow == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2;
+      const SpreadSpan span = spread->SpanAt(c, row);
+      headed = !spread->HeadingText(headRow, span.col).trimmed().isEmpty();
+    }
+    if (headed) continue;
+    for (int r = 0; r < rows; ++r) {
+      const int type = spread->CellTypeAt(c, r + 1);
+      if (type == Spread::CellTypePicture || type == Spread::CellTypeButton) break;
+      const QString text = m->index(r, c).data(Qt::DisplayRole).toString().trimmed();
+      // A row's running number ("01") needs no heading.
+      if (!LooksLikeAValue(text) || text.size() < 4) continue;
+      Add(v, QStringLiteral("column %1 without a heading shows \"%2\"").arg(c).arg(text));
+      break;
+    }
+  }
 }
 
 // Each column's heading shows its caption whole.

@@ -11,7 +11,9 @@
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MonthView.h"
 #include "platform/forms/ProgramIcon.h"
+#include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
+#include "orders/dlgUpdateOrderStep2.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
 #include "sms_sender/frmSMSMain.h"
@@ -28,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -180,6 +183,76 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenFitsTheDisplayAndShowsWhatItHolds)
       CheckUserTexts(form);
     });
   }
+}
+
+// The lists as a user reads them after a search of the demo business: each
+// column in view has its heading whole, no code the rows carry for the
+// program shows, and the short grids show every column within their edges.
+TEST_F(ScreenLayoutTest, TheListsShowTheirHeadingsAndValuesWholeAndNoInternalCode) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  LogIn();
+  const QRegularExpression code(QStringLiteral("^G[0-9]{9}$"));
+  const struct {
+    const char* screen;
+    bool search, allInView;
+  } lists[] = {{"frmGood_Sub", true, false}, {"frmRenterCharge", true, false}, {"frmGood_Mst", false, true}};
+  // The bills of the whole year, the demo's last month among them.
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.screen);
+    WhileShown(QString::fromLatin1(l.screen), [&](Form& form, QWidget*) {
+      if (auto* tabs = form.findChild<TabControl*>(); tabs && QLatin1String(l.screen) == QLatin1String("frmRenterCharge"))
+        tabs->SetTab(0);
+      if (l.search) QMetaObject::invokeMethod(&form, "BtnSerch_Click");
+      Settle();
+      int grids = 0;
+      for (Spread* grid : form.findChildren<Spread*>()) {
+        if (!grid->isVisible() || grid->MaxRows() == 0) continue;
+        ++grids;
+        QTableView* v = grid->View();
+        for (int c = 1; c <= grid->MaxCols(); ++c) {
+          if (v->isColumnHidden(c) || v->columnWidth(c) <= 0) continue;
+          const QString heading = grid->HeadingText(0, c);
+          const QFontMetrics fm(grid->FontAt(c, Spread::SpreadHeader));
+          EXPECT_LE(fm.horizontalAdvance(heading) + 4, v->columnWidth(c)) << "heading " << c << " " << heading.toStdString();
+          EXPECT_NE(heading, "고객번호");
+          if (l.allInView)
+            EXPECT_LE(v->columnViewportPosition(c) + v->columnWidth(c), v->viewport()->width())
+                << "column " << c << " " << heading.toStdString() << " past the grid's edge";
+          for (int r = 1; r <= qMin(grid->MaxRows(), 3); ++r) {
+            const QString shown = grid->ShownText(c, r);
+            EXPECT_FALSE(code.match(shown).hasMatch()) << "column " << c << " shows the code " << shown.toStdString();
+            if (grid->CellTypeAt(c, r) == Spread::CellTypeButton || grid->CellTypeAt(c, r) == Spread::CellTypePicture)
+              continue;
+            EXPECT_LE(QFontMetrics(grid->FontAt(c, r)).horizontalAdvance(shown) + 4, v->columnWidth(c))
+                << "column " << c << " " << heading.toStdString() << " cuts \"" << shown.toStdString() << "\"";
+          }
+        }
+      }
+      EXPECT_GT(grids, 0) << "no rows to read";
+    });
+  }
+}
+
+// The order form's strip for the dispatch and return times opens under its
+// field and inside the form, on a screen of 1366 pixels too.
+TEST_F(ScreenLayoutTest, TheOrderFormsTimeStripStaysInsideTheForm) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  LogIn();
+  WhileShown(QStringLiteral("dlgUpdateOrderStep2"), [](Form& form, QWidget*) {
+    auto& order = static_cast<dlgUpdateOrderStep2&>(form);
+    for (int field : {0, 1}) {
+      SCOPED_TRACE(field);
+      order.BtnSelect_Click(field);
+      Settle();
+      ASSERT_TRUE(order.PlInOutDt->isVisible());
+      EXPECT_TRUE(order.rect().contains(order.PlInOutDt->geometry())) << order.PlInOutDt->geometry().x() << "+"
+                                                                       << order.PlInOutDt->width() << " in "
+                                                                       << order.width();
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(
+          QRect(order.PlInOutDt->mapToGlobal(QPoint(0, 0)), order.PlInOutDt->size())));
+      order.PlInOutDt->hide();
+    }
+  });
 }
 
 TEST_F(ScreenLayoutTest, AnErrorBoxOpensOverTheMainWindowAndNamesTheProgramOnce) {

@@ -47,6 +47,16 @@ class Checkpointer {
     wake_.notify_one();
   }
 
+  void Known(const QByteArray& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!files_.contains(path)) files_.append(path);
+  }
+
+  QList<QByteArray> Files() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return files_;
+  }
+
   int Done() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return run_;
@@ -92,6 +102,7 @@ class Checkpointer {
     int asked = 0;  // its pages when a checkpoint was last asked for
   };
   QHash<QByteArray, Log> logs_;
+  QList<QByteArray> files_;  // every file a handle was given for
   int run_ = 0;
   bool started_ = false, busy_ = false;
 };
@@ -108,7 +119,26 @@ int AfterCommit(void*, sqlite3* handle, const char* dbName, int pages) {
 }  // namespace
 
 void CheckpointInBackground(sqlite3* handle) {
-  if (handle) sqlite3_wal_hook(handle, AfterCommit, nullptr);
+  if (!handle) return;
+  sqlite3_wal_hook(handle, AfterCommit, nullptr);
+  const char* path = sqlite3_db_filename(handle, "main");
+  if (path && *path) Checkpointer::Of().Known(QByteArray(path));
+}
+
+void CopyLogsBack() {
+  Checkpointer::Of().Wait();
+  for (const QByteArray& path : Checkpointer::Of().Files()) {
+    sqlite3* db = nullptr;
+    // A file gone meanwhile (a test's folder) is not made again.
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      // Another workstation's reader may hold the log a moment; the exit
+      // waits no longer than that for it.
+      sqlite3_busy_timeout(db, 2000);
+      if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+  }
 }
 
 void WaitForCheckpoints() { Checkpointer::Of().Wait(); }

@@ -19,6 +19,11 @@ void CheckpointInBackground(sqlite3* handle);
 // Waits until every checkpoint asked for so far has run.
 void WaitForCheckpoints();
 
+// At the program's end, once its connections are closed: copies the whole
+// log of every file given here back into the file and empties the log
+// (a TRUNCATE checkpoint), so that the file alone holds every commit.
+void CopyLogsBack();
+
 // How many checkpoints the thread has run since the program started.
 int CheckpointsRun();
 

@@ -10,7 +10,9 @@ namespace desktop {
 
 namespace {
 
-constexpr int kDefaultHandOffPatience = 20000;
+// The user's input is held while the tool runs: on a desktop the tool does
+// not know, it runs the program itself and stays until the program ends.
+constexpr int kDefaultHandOffPatience = 2000;
 
 int& HandOffPatience() {
   static int patience = kDefaultHandOffPatience;

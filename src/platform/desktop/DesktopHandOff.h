@@ -22,6 +22,8 @@ struct HandOff {
 
 // The tools' own exit status when no program can take the file or link.
 inline constexpr int kNoMethodStatus = 3;
+// xdg-open: a program was found for the file but failed to start or to run.
+inline constexpr int kActionFailedStatus = 4;
 // xdg-email: an attachment that is missing or cannot be read.
 inline constexpr int kFileMissingStatus = 2;
 inline constexpr int kFileUnreadableStatus = 5;
@@ -34,7 +36,8 @@ inline constexpr int kFileUnreadableStatus = 5;
 HandOff Run(const QString& tool, const QStringList& arguments);
 
 // How long Run waits before it counts a running tool as done; 0 puts the
-// default (20 seconds) back. For tests on a busy machine.
+// default (2 seconds, the longest the user's input is held) back. For tests
+// on a busy machine.
 void SetPatience(int milliseconds);
 
 }  // namespace desktop

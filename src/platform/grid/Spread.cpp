@@ -975,7 +975,9 @@ void Spread::WidenForValues() {
                               cs.numSep.OnlyColumnWide() && cs.curDec.OnlyColumnWide() && cs.curSep.OnlyColumnWide() &&
                               cs.curSepChar.OnlyColumnWide() && cs.curSymbol.OnlyColumnWide();
   for (int c = 1; c <= d.maxCols; ++c) {
-    if (IsColHidden(c)) continue;
+    // A column laid out 0 wide takes no room whatever it holds (a code the
+    // rows carry for the program).
+    if (IsColHidden(c) || d.ColWidthUnits(c) <= 0) continue;
     const TextColumn& tc = d.text[size_t(c)];
     // Without a text or a formula every cell shows empty.
     if (tc.NoText() && d.formulas.empty()) continue;

@@ -726,6 +726,23 @@ TEST(SpreadBinding, ACursorFillTakesTheTextsMadeFromEachRow) {
   }
 }
 
+// A column laid out 0 wide carries a code for the program: its values widen
+// nothing, and it takes no room until it is given a width.
+TEST(SpreadBinding, AColumnLaidOutZeroWideStaysZeroWide) {
+  adodb::ResultData data;
+  data.columns = {"Name", "Code"};
+  data.rows = {{QString("DSLR"), QString("G000000024")}, {QString("렌즈"), QString("G000000025")}};
+  Spread g;
+  g.SetMaxCols(2);
+  g.SetColWidth(2, 0);
+  g.SetDataSource(data);
+  EXPECT_EQ(g.ColWidthInPixels(2), 0);
+  EXPECT_EQ(g.GetText(2, 1), "G000000024");
+  g.SetColWidth(2, 12);
+  g.SetDataSource(data);
+  EXPECT_GT(g.ColWidthInPixels(2), 0);
+}
+
 TEST(SpreadBinding, ValuesConvertOnceToTheirTexts) {
   adodb::ResultData data;
   data.columns = {"A"};

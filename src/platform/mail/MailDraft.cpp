@@ -93,29 +93,48 @@ bool IsPassableAttachment(const QString& path) {
 
 QString RecipientText(const Recipient& recipient) {
   if (recipient.name.isEmpty()) return recipient.address;
+  for (const QChar c : recipient.name)
+    if (QStringView(u"\"'`\\").contains(c)) return recipient.address;
   QString name;
   for (const QChar c : recipient.name) {
     if (IsMailControl(c)) {
       name += u' ';  // a line break in a name would end the header
       continue;
     }
-    if (c == u'"' || c == u'\\') name += u'\\';
     name += c;
   }
   return u'"' + name + QStringLiteral("\" <") + recipient.address + u'>';
 }
 
+namespace {
+
+QString EncodedRecipients(const QList<Recipient>& recipients) {
+  QStringList out;
+  for (const Recipient& r : recipients) out << QString::fromLatin1(MailEncoded(RecipientText(r), "@"));
+  return out.join(u',');
+}
+
+}  // namespace
+
 QString MailtoUri(const MailDraft& draft) {
-  QStringList to;
-  for (const Recipient& r : draft.to) to << QString::fromLatin1(MailEncoded(RecipientText(r), "@"));
   QStringList fields;
+  if (!draft.bcc.isEmpty()) fields << QStringLiteral("bcc=") + EncodedRecipients(draft.bcc);
   QString subject = draft.subject;
   subject.replace(u'\r', u' ').replace(u'\n', u' ');
   if (!subject.isEmpty()) fields << QStringLiteral("subject=") + QString::fromLatin1(MailEncoded(subject));
   if (!draft.body.isEmpty()) fields << QStringLiteral("body=") + QString::fromLatin1(MailEncoded(MailCrLfLines(draft.body)));
-  QString uri = QStringLiteral("mailto:") + to.join(u',');
+  QString uri = QStringLiteral("mailto:") + EncodedRecipients(draft.to);
   if (!fields.isEmpty()) uri += u'?' + fields.join(u'&');
   return uri;
+}
+
+bool FitsOneArgument(const MailDraft& draft) { return MailtoUri(draft).size() < kArgumentLimit; }
+
+BodyRoom BodyRoomOf(const MailDraft& draft) {
+  MailDraft bare = draft;
+  bare.body = QStringLiteral("x");  // the field and its name, with one letter
+  const qsizetype room = qMax<qsizetype>(0, kArgumentLimit - 1 - (MailtoUri(bare).size() - 1));
+  return {room / 9, room};
 }
 
 QStringList MailProgramArguments(const MailDraft& draft) {
@@ -126,6 +145,9 @@ QStringList MailProgramArguments(const MailDraft& draft) {
 }
 
 ShowResult ShowMailDraft(const MailDraft& draft) {
+  // Past the limit the tool would not even start: told apart from a missing
+  // mail program.
+  if (!FitsOneArgument(draft)) return ShowResult::TooLong;
   const desktop::HandOff handOff = desktop::Run(QString::fromLatin1(kMailProgram), MailProgramArguments(draft));
   switch (handOff.result) {
     case desktop::HandOffResult::Done: return ShowResult::Shown;

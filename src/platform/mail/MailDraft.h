@@ -22,6 +22,8 @@ struct MailDraft {
   QString subject;
   QString body;
   QStringList attachments;  // local file paths
+  // Recipients who see neither each other nor the To: a list's customers.
+  QList<Recipient> bcc;
 };
 
 // The recipients of a To text: entries ended by ";" ("a@x;", "지점A <a@x.kr>;",
@@ -41,13 +43,28 @@ bool IsPlainAddress(const QString& address);
 bool IsPassableAttachment(const QString& path);
 
 // The recipient as a mail header writes it: the bare address, or the display
-// name quoted (RFC 5322) before the address in "<>".
+// name quoted (RFC 5322) before the address in "<>". A name holding a quote,
+// an apostrophe, a backquote or a "\" is left out, as some mail programs'
+// command lines take those for their own quoting: the bare address goes.
 QString RecipientText(const Recipient& recipient);
 
-// The draft's mailto: link (RFC 6068): the recipients, then subject and body
-// as UTF-8, percent-encoded, each line end CR LF once; an empty subject or
-// body is left out. CR and LF in the subject become blanks.
+// The draft's mailto: link (RFC 6068): the recipients, then the Bcc
+// recipients, subject and body as UTF-8, percent-encoded, each line end CR
+// LF once; an empty Bcc, subject or body is left out. CR and LF in the
+// subject become blanks.
 QString MailtoUri(const MailDraft& draft);
+
+// The system's limit on one argument of a program (MAX_ARG_STRLEN, its end
+// included): the link is one.
+inline constexpr qsizetype kArgumentLimit = 128 * 1024;
+// Whether the draft's link passes as one argument.
+bool FitsOneArgument(const MailDraft& draft);
+// How many Hangul syllables (9 bytes each in the link) and how many ASCII
+// letters the draft's body may hold for its link to pass, the rest as it is.
+struct BodyRoom {
+  qsizetype hangul = 0, ascii = 0;
+};
+BodyRoom BodyRoomOf(const MailDraft& draft);
 
 // The real shower's tool and its arguments: --utf8, --attach per file, then
 // the link.
@@ -59,6 +76,7 @@ enum class ShowResult {
   NoMailProgram,  // no mail program is set up on this desktop
   AttachmentGone, // an attachment is missing or cannot be read
   Failed,         // the mail program refused the draft
+  TooLong,        // the link would pass the argument limit: nothing started
 };
 
 // Shows a checked draft (every address passes IsPlainAddress, every

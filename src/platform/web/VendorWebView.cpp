@@ -27,7 +27,9 @@ VendorWebView::VendorWebView(QWidget* parent) : QWidget(parent), engine_(new Eng
   text_->setWordWrap(true);
   text_->setStyleSheet(QStringLiteral("background: white;"));
   QString why;
-  engine_->web = MakeWebEngine(this, WebLinks::WebOnly, &why);
+  // The engine would end the whole program at its first page.
+  refused_ = WebEngineRefusesRootHere();
+  if (!refused_) engine_->web = MakeWebEngine(this, WebLinks::WebOnly, &why);
   if (WebEngine* web = engine_->web) {
     connect(web, &WebEngine::Progress, this, [this](int p) { emit ProgressChange(p, 100); });
     connect(web, &WebEngine::LoadStarted, this, [this](const QUrl& url) {
@@ -49,7 +51,7 @@ VendorWebView::VendorWebView(QWidget* parent) : QWidget(parent), engine_(new Eng
     page_ = web->View();
   } else {
 #ifdef MARROWBY_WEBENGINE
-    qWarning("VendorWebView: no web engine (%s); pages show as plain HTML", qUtf8Printable(why));
+    if (!refused_) qWarning("VendorWebView: no web engine (%s); pages show as plain HTML", qUtf8Printable(why));
 #endif
     engine_->text = new QTextBrowser(this);
     engine_->text->setOpenLinks(false);
@@ -73,8 +75,13 @@ bool VendorWebView::IsWebAddress(const QString& address) { return IsWebUrl(QUrl(
 bool VendorWebView::Navigate(const QString& address) {
   const QUrl url(address.trimmed());
   if (!IsWebUrl(url)) return false;
-  stack_->setCurrentWidget(page_);
   location_ = url;
+  if (refused_) {
+    ShowText(WebEngineRootRefusalText());
+    Finished(false);
+    return true;
+  }
+  stack_->setCurrentWidget(page_);
   if (engine_->web) {
     busy_ = true;  // until the engine reports the page complete
     engine_->loading = url;

@@ -19,7 +19,8 @@ class VendorWebView : public QWidget {
   static bool IsWebAddress(const QString& address);
 
   // Starts loading the page; false, with nothing loaded, for an address that
-  // is not http or https.
+  // is not http or https. Where the engine refuses to run (root with its
+  // sandbox on) the view shows that instead, and the load ends at once.
   bool Navigate(const QString& address);
   // Ends a load in progress: no longer busy, and no DocumentComplete follows
   // for it.
@@ -46,6 +47,9 @@ class VendorWebView : public QWidget {
   void Finished(bool ok);
 
   QStackedLayout* stack_;
+  // Run by root with the engine's sandbox on: no engine, every page asked
+  // for shows why instead.
+  bool refused_ = false;
   QLabel* text_;
   QWidget* page_ = nullptr;
   struct Engine;

@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QLibrary>
+#include <QProcessEnvironment>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 bool IsWebUrl(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -21,6 +23,15 @@ bool WebEngineRefusesRoot(unsigned effectiveUser, const QStringList& environment
       return false;
   }
   return !arguments.contains(QLatin1String("--no-sandbox"));
+}
+
+bool WebEngineRefusesRootHere() {
+  return WebEngineRefusesRoot(::geteuid(), QProcessEnvironment::systemEnvironment().toStringList(),
+                              QCoreApplication::arguments());
+}
+
+QString WebEngineRootRefusalText() {
+  return QStringLiteral("관리자(root) 계정으로는 웹 화면을 열 수 없습니다.\r\n\r\n일반 사용자 계정으로 실행하여 주십시오.");
 }
 
 #ifdef MARROWBY_WEBENGINE

@@ -47,6 +47,13 @@ bool IsWebUrl(const QUrl& url);
 // or "--no-sandbox" among QTWEBENGINE_CHROMIUM_FLAGS or the arguments.
 bool WebEngineRefusesRoot(unsigned effectiveUser, const QStringList& environment, const QStringList& arguments);
 
+// The same for this process as it runs now: its user, environment and
+// arguments. A screen that would show pages asks it before it makes an engine.
+bool WebEngineRefusesRootHere();
+
+// What a screen shows in place of its pages then.
+QString WebEngineRootRefusalText();
+
 // Programs that show pages call this before they make their QApplication:
 // the engine, loaded later, shares the application's OpenGL contexts.
 inline void PrepareWebEngine() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
