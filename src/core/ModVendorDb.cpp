@@ -79,21 +79,6 @@ Target SmsGateway() {
   return t;
 }
 
-// Errors carry the provider's text only; the connection string, with its
-// password, never reaches a message.
-bool Open(const Target& t) {
-  return DBReported([&] {
-    gAdoConn = std::make_unique<Connection>();
-    gAdoConn->Engine = t.engine;
-    gAdoConn->ConnectionString = t.connectionString;
-    gAdoConn->ConnectionTimeout = t.connectionTimeout;
-    gAdoConn->CommandTimeout = t.statementTimeout;
-    gAdoConn->LockTimeout = t.lockTimeout;
-    gAdoConn->StatementTimeout = t.statementTimeout;
-    gAdoConn->Open();
-  });
-}
-
 Target AddressDb() {
   const QString host = InstallSetting(QStringLiteral("AddressDbHost"));
   const QString name = InstallSetting(QStringLiteral("AddressDbName"));
@@ -112,8 +97,8 @@ Target AddressDb() {
 
 }  // namespace
 
-// A connection of its own with the target's time-outs (none for the
-// tenant's and the address database), open.
+// A connection with the target's time-outs (none for the tenant's and the
+// address database), open.
 static std::unique_ptr<Connection> OpenOwnConnection(const Target& t) {
   auto conn = std::make_unique<Connection>();
   conn->Engine = t.engine;
@@ -124,6 +109,12 @@ static std::unique_ptr<Connection> OpenOwnConnection(const Target& t) {
   conn->StatementTimeout = t.statementTimeout;
   conn->Open();
   return conn;
+}
+
+// The shared connection on the target. Errors carry the provider's text
+// only; the connection string, with its password, never reaches a message.
+static bool Open(const Target& t) {
+  return DBReported([&] { gAdoConn = OpenOwnConnection(t); });
 }
 
 std::unique_ptr<Connection> OpenAddressDb(bool tenant) {
