@@ -4,12 +4,15 @@
 // and the loading notice. It runs the load, the first activation, the
 // refresh, the double click, and the command table (core/ListCommands.h):
 // the toolbar, the keys and the right of each command come from its row.
+// A list described by a column table (core/ListColumns.h) gets from it its
+// grid layout, its search fields and date kinds with their conditions, the
+// binding of its rows by the fields' names and its key column.
 // It holds the commands every list has: Excel, print and close, and the edit
 // and the delete of the chosen row; a paged list adds the paging footer,
 // whose choices run the refresh. A window adds its filters, and keeps its
-// query, its grid layout, its counters and the handlers of its own commands.
+// query, its counters and the handlers of its own commands.
 //
-//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, commands}) {
+//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, commands, kColumns}) {
 //     CbStatus = AddFilter();
 //   }
 #pragma once
