@@ -21,25 +21,11 @@ int ColumnWith(const Columns& table, unsigned flag) {
   return 0;
 }
 
-int ColumnOf(const Columns& table, const QString& field) {
-  const Columns grid = GridColumns(table);
-  for (int i = 0; i < grid.size(); ++i)
-    if (grid[i].field && field.compare(QString::fromUtf8(grid[i].field), Qt::CaseInsensitive) == 0) return i + 1;
-  return 0;
-}
-
 QStringList Captions(const Columns& table, unsigned flag) {
   QStringList captions;
   for (const Column& c : table)
     if (c.Is(flag)) captions << c.Caption();
   return captions;
-}
-
-const Column* Entry(const Columns& table, unsigned flag, int index) {
-  if (index < 0) return nullptr;
-  for (const Column& c : table)
-    if (c.Is(flag) && index-- == 0) return &c;
-  return nullptr;
 }
 
 void LayOut(Spread* grid, const Columns& table) {

@@ -20,11 +20,10 @@ enum Flag : unsigned {
   Hidden = 1u << 1,    // laid out and filled, never shown
   Search = 1u << 2,    // an entry of the search field box
   DateKind = 1u << 3,  // an entry of the date-kind box
-  Totals = 1u << 4,    // summed in the totals row, the grid's last
-  Centred = 1u << 5,
-  Number = 1u << 6,    // a number cell: right-aligned with thousands
-  Dashless = 1u << 7,  // a search field compared without its dashes
-  NoColumn = 1u << 8,  // only an entry of a box, no grid column
+  Centred = 1u << 4,
+  Number = 1u << 5,    // a number cell: right-aligned with thousands
+  Dashless = 1u << 6,  // a search field compared without its dashes
+  NoColumn = 1u << 7,  // only an entry of a box, no grid column
 };
 
 struct Column {
@@ -48,12 +47,8 @@ using Columns = QList<Column>;
 Columns GridColumns(const Columns& table);
 // The grid column (from 1) of the first column with `flag`; 0 with none.
 int ColumnWith(const Columns& table, unsigned flag);
-// The grid column of the result's `field`; 0 when the table has none.
-int ColumnOf(const Columns& table, const QString& field);
 // The captions of the entries with `flag`, in order.
 QStringList Captions(const Columns& table, unsigned flag);
-// The entry `index` of the box of `flag`; null past its end.
-const Column* Entry(const Columns& table, unsigned flag, int index);
 
 // Headings, widths, alignment, number cells, colours and hidden columns.
 void LayOut(Spread* grid, const Columns& table);

@@ -219,7 +219,6 @@ bool ListFrame::FillRows(const QString& sql, const QVariantList& args,
 
 int ListFrame::KeyColumn() const { return std::max(1, listcolumns::ColumnWith(d_.columns, listcolumns::Key)); }
 
-int ListFrame::ColumnOf(const QString& field) const { return listcolumns::ColumnOf(d_.columns, field); }
 
 void ListFrame::AfterRefresh() {
   using K = Description::KeepRow;

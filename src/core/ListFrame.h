@@ -188,8 +188,6 @@ class ListFrame : public Form {
                 const std::function<void(const adodb::Cursor&)>& onRow = {});
   // The grid column of the row's key: the table's key column, else the first.
   int KeyColumn() const;
-  // The grid column of the result's `field` in the table (0 when none).
-  int ColumnOf(const QString& field) const;
   // The item data of a filter box's chosen entry; nothing on its title row.
   static bool Chosen(const QComboBox* combo, qint64* data);
   // After a refresh: the row the last edit opened is the active one again.

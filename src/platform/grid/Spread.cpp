@@ -962,20 +962,6 @@ QStringList MappedNames(const QStringList& names, const QList<int>& fieldOf, int
 }
 }  // namespace
 
-void Spread::SetDataSource(const adodb::ResultData& data, const QList<int>& fieldOf) {
-  const int rows = int(data.rows.size());
-  const int cols = std::min(int(fieldOf.size()), d_->maxCols);
-  std::vector<TextColumn> filled = FillColumns(cols, rows);
-  QString made;
-  char16_t digits[24];
-  for (const QVariantList& row : data.rows)
-    for (int c = 0; c < cols; ++c) {
-      const int f = fieldOf[c];
-      filled[size_t(c)].Append(f >= 0 && f < row.size() ? ValueView(row[f], made, digits) : QStringView());
-    }
-  TakeFilledColumns(filled, rows, MappedNames(data.columns, fieldOf, cols));
-}
-
 void Spread::SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
                            const std::function<void(const adodb::Cursor&)>& onRow) {
   const int cols = std::min(int(fieldOf.size()), d_->maxCols);

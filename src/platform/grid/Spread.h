@@ -355,7 +355,6 @@ class Spread : public QWidget {
   // Binds a result by name: grid column k is filled from result column
   // fieldOf[k - 1] (-1 leaves it empty), whatever the result's order; the
   // grid has fieldOf.size() columns (up to MaxCols). `onRow` as above.
-  void SetDataSource(const adodb::ResultData& data, const QList<int>& fieldOf);
   void SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
                      const std::function<void(const adodb::Cursor&)>& onRow = {});
 
