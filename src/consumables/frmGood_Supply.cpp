@@ -40,22 +40,22 @@ namespace {
 
 const QString kSupplyListTitle = QStringLiteral("소모품관리");
 const QString kSupplyModule = QStringLiteral("B0008");
-constexpr int kSupplyCols = 13;
+namespace lc = listcolumns;
 
-const GridColumn kSupplyColumns[kSupplyCols] = {
-    {"번호", 8, true, false, 0, 0},
-    {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
-    {"분류", 12, true, false, 0, 0},
-    {"소모품명", 20, false, false, Spread::Rgb(241, 243, 250), 0},
-    {"교체주기", 8, false, true, 0, 0},
-    {"금액", 10, false, true, 0, 0},
-    {"현재고", 10, false, true, Spread::Rgb(255, 255, 214), 0},
-    {"영업소", 10, true, false, 0, 0},
-    {"비고사항", 25, false, false, 0, 0},
-    {"등록자", 8, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 8, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
+const lc::Columns kSupplyColumns = {
+    {"번호", "SupplyID", 8, lc::Key | lc::Centred},
+    {"상태", "SpStatusNm", 8, lc::Centred, nullptr, Spread::Rgb(255, 255, 214)},
+    {"분류", "SpCategoryNm", 12, lc::Centred},
+    {"소모품명", "SpNm", 20, lc::Search, "S.SpNm", Spread::Rgb(241, 243, 250)},
+    {"교체주기", "SpChange", 8, lc::Number},
+    {"금액", "SpAmt", 10, lc::Number},
+    {"현재고", "StockCnt", 10, lc::Number, nullptr, Spread::Rgb(255, 255, 214)},
+    {"영업소", "AgentNm", 10, lc::Centred},
+    {"비고사항", "Remark", 25, lc::Search, "S.Remark"},
+    {"등록자", "AdminNm", 8, lc::Centred},
+    {"등록일시", "RegDt", 18, lc::DateKind, "S.RegDt"},
+    {"수정자", "UpdateAdminNm", 8, lc::Centred},
+    {"수정일시", "UpdateDt", 18, lc::DateKind, "S.UpdateDt"},
 };
 
 
@@ -85,6 +85,7 @@ frmGood_Supply::frmGood_Supply()
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kSupplyColumns,
                  .keepRow = Description::KeepRow::None}) {
   CbStatus = AddFilter();
   AddBranchFilter(QStringLiteral("       --  영업소  --"));
@@ -92,9 +93,7 @@ frmGood_Supply::frmGood_Supply()
 }
 
 void frmGood_Supply::LoadFilters() {
-  SetChoices(CbSerch, {QStringLiteral("소모품명"), QStringLiteral("비고사항")}, 0);
   SetChoices(CbStatus, {QStringLiteral("  - 사용여부 -"), QStringLiteral("사용"), QStringLiteral("사용안함")}, 1);
-  SetChoices(CbDays, {QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시")}, 0);
 }
 
 void frmGood_Supply::FillCombos() {
@@ -107,17 +106,10 @@ void frmGood_Supply::FillCombos() {
                });
 }
 
-void frmGood_Supply::LayoutGrid() {
-  Spread* s = fpSpread;
-  listwindow::StartGrid(s, kSupplyCols, 20);
-  LayOutColumns(s, kSupplyColumns, kSupplyCols);
-  s->SetMaxRows(0);
-}
-
 void frmGood_Supply::SearchList() {
   QStringList conds;
   QVariantList args;
-  AddSearchConditions(conds, args, {"S.SpNm", "S.Remark"}, {nullptr, "S.RegDt", "S.UpdateDt"});
+  AddSearchConditions(conds, args);
   if (TabControl->Tab() > 0) {
     conds << QStringLiteral("S.SpCategory = ?");
     args << TabKey();
@@ -128,10 +120,7 @@ void frmGood_Supply::SearchList() {
   QString sql = SupplyListSql();
   if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   sql += QStringLiteral(" ORDER BY S.SpCategory, S.SpNm");
-  if (!DBOpenRecordset(sql, args)) return;
-  fpSpread->SetMaxRows(gAdoRs->RecordCount());
-  fpSpread->SetDataSource(gAdoRs->Data());
-  fpSpread->SetMaxRows(gAdoRs->RecordCount());
+  if (!FillRows(sql, args)) return;
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 

@@ -22,7 +22,6 @@ class frmGood_Supply : public ListFrame {
   QComboBox* CbStatus;  // 0 both, 1 "사용", 2 "사용안함"
 
  protected:
-  void LayoutGrid() override;
   void LoadFilters() override;
   void FillCombos() override;
   void SearchList() override;

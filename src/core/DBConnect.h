@@ -45,6 +45,11 @@ bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params = {
 // columns as it is filled (Spread::SetDataSource).
 bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
                 const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
+// The same, bound by name: `bind` tells, from the result's column names,
+// which result column fills each grid column (Spread::SetDataSource).
+bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
+                const std::function<QList<int>(const QStringList& names)>& bind,
+                const std::function<void(const adodb::Cursor&)>& onRow);
 // A SELECT read forward, each row handed to `onRow` as the statement steps
 // it, with nothing copied first; a failure is reported as DBOpenRecordset's.
 bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const adodb::Cursor&)>& onRow);

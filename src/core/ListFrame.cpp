@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ListColumns.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
@@ -150,6 +151,10 @@ void ListFrame::Form_Load() {
   Trap([this] {
     LayoutGrid();
     for (int i = 0; d_.dateRange && i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
+    if (const QStringList fields = listcolumns::Captions(d_.columns, listcolumns::Search); !fields.isEmpty())
+      SetChoices(CbSerch, fields, 0);
+    if (const QStringList kinds = listcolumns::Captions(d_.columns, listcolumns::DateKind); CbDays && !kinds.isEmpty())
+      SetChoices(CbDays, QStringList{d_.daysTitle} + kinds, d_.daysChosen);
     LoadFilters();
     if (!branchTitle_.isEmpty()) TitleOnly(CbAgent, branchTitle_);
   });
@@ -199,9 +204,25 @@ void ListFrame::BtnSerch_Click() {
 
 void ListFrame::TabControl_Click() { BtnSerch_Click(); }
 
+void ListFrame::LayoutGrid() {
+  listwindow::StartGrid(fpSpread, int(listcolumns::GridColumns(d_.columns).size()), d_.rowHeight, d_.frozen);
+  listcolumns::LayOut(fpSpread, d_.columns);
+  fpSpread->SetMaxRows(0);
+}
+
+bool ListFrame::FillRows(const QString& sql, const QVariantList& args,
+                         const std::function<void(const adodb::Cursor&)>& onRow) {
+  return DBFillGrid(
+      fpSpread, sql, args, [this](const QStringList& names) { return listcolumns::FieldsOf(names, d_.columns); },
+      onRow);
+}
+
+int ListFrame::KeyColumn() const { return std::max(1, listcolumns::ColumnWith(d_.columns, listcolumns::Key)); }
+
+
 void ListFrame::AfterRefresh() {
   using K = Description::KeepRow;
-  if (d_.keepRow == K::ByKeyElseRow) return listwindow::ReselectRow(fpSpread, EditKey, EditRow);
+  if (d_.keepRow == K::ByKeyElseRow) return listwindow::ReselectRow(fpSpread, EditKey, EditRow, KeyColumn());
   if (d_.keepRow == K::ByRow) {
     if (EditRow >= 1 && EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
     return;
@@ -209,7 +230,7 @@ void ListFrame::AfterRefresh() {
   if (d_.keepRow != K::ByKey || EditKey.isEmpty()) return;
   TrapSilently([this] {
     for (int r = 1; r <= fpSpread->MaxRows(); ++r)
-      if (GetCellText(fpSpread, 1, r) == EditKey) return fpSpread->SetActiveCell(1, r);
+      if (GetCellText(fpSpread, KeyColumn(), r) == EditKey) return fpSpread->SetActiveCell(1, r);
   });
 }
 
@@ -293,6 +314,24 @@ void ListFrame::AddSearchConditions(QStringList& conds, QVariantList& args, cons
                             DtpDt(1)->Date().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+void ListFrame::AddSearchConditions(QStringList& conds, QVariantList& args) const {
+  // The table's entries as the columns' lists: the date kinds after the box's entry 0.
+  QList<QByteArray> held;
+  QList<const char*> text;
+  QList<const char*> days{nullptr};
+  int dashless = -1;
+  for (const listcolumns::Column& c : d_.columns) {
+    if (!c.Is(listcolumns::Search | listcolumns::DateKind)) continue;
+    held << c.Tested().toUtf8();
+    if (c.Is(listcolumns::Search)) {
+      if (c.Is(listcolumns::Dashless)) dashless = int(text.size());
+      text << held.last().constData();
+    }
+    if (c.Is(listcolumns::DateKind)) days << held.last().constData();
+  }
+  AddSearchConditions(conds, args, text, days, dashless);
+}
+
 bool ListFrame::Chosen(const QComboBox* combo, qint64* data) {
   if (combo->currentIndex() <= 0 || combo->currentData().toInt() == kComboTitleData) return false;
   *data = combo->currentData().toLongLong();
@@ -312,7 +351,7 @@ bool ListFrame::CommonCommand(int index) {
 
 void ListFrame::EditChosenRow(const QString& title, const std::function<Loaded(const QString& key)>& load) {
   const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-                                          title, vbExclamation);
+                                          title, vbExclamation, KeyColumn());
   if (key.isEmpty()) return;
   if (d_.keepRow != Description::KeepRow::None) {
     EditKey = key;
@@ -332,7 +371,7 @@ void ListFrame::EditChosenRow(const QString& title, const std::function<Loaded(c
 
 void ListFrame::DeleteChosenRow(const DeleteTexts& t, const QString& call,
                                 const std::function<bool(const QString& key)>& remove) {
-  const QString key = listwindow::ChosenKey(fpSpread, t.chooseText, t.chooseTitle, vbCritical);
+  const QString key = listwindow::ChosenKey(fpSpread, t.chooseText, t.chooseTitle, vbCritical, KeyColumn());
   if (key.isEmpty()) return;
   const bool yes = MsgBox(t.question, vbYesNo + vbQuestion, t.questionTitle) == vbYes;
   bool deleted = false;

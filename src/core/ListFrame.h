@@ -4,15 +4,19 @@
 // and the loading notice. It runs the load, the first activation, the
 // refresh, the double click, and the command table (core/ListCommands.h):
 // the toolbar, the keys and the right of each command come from its row.
+// A list described by a column table (core/ListColumns.h) gets from it its
+// grid layout, its search fields and date kinds with their conditions, the
+// binding of its rows by the fields' names and its key column.
 // It holds the commands every list has: Excel, print and close, and the edit
 // and the delete of the chosen row; a paged list adds the paging footer,
 // whose choices run the refresh. A window adds its filters, and keeps its
-// query, its grid layout, its counters and the handlers of its own commands.
+// query, its counters and the handlers of its own commands.
 //
-//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, commands}) {
+//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, commands, kColumns}) {
 //     CbStatus = AddFilter();
 //   }
 #pragma once
+#include "core/ListColumns.h"
 #include "core/ListCommands.h"
 #include "core/ListPaging.h"
 #include "core/ListWindow.h"
@@ -37,6 +41,7 @@ class QVBoxLayout;
 class Spread;
 class TabControl;
 namespace adodb {
+class Cursor;
 class Recordset;
 }
 
@@ -97,6 +102,13 @@ class ListFrame : public Form {
     QString module;  // the read right of the list and the commands' rights; none when empty
     QString help;    // beside the title; none when empty
     listwindow::Commands commands;
+    // The grid's columns, the search fields and the date kinds
+    // (core/ListColumns.h); a window that lays out its own grid leaves it empty.
+    listcolumns::Columns columns;
+    QString daysTitle = QStringLiteral("- 일시검색 -");  // the date-kind box's entry 0
+    int daysChosen = 0;                                  // its entry chosen at the load
+    double rowHeight = 20;
+    int frozen = 0;
     QStringList counters;         // PlMain(i)'s text until the first search
     bool countersBelow = false;   // the counters in a bar of their own under the toolbar
     int searchLength = 50;        // TxtSerch's limit; 0 none
@@ -123,8 +135,9 @@ class ListFrame : public Form {
   void AddBranchConditions(QStringList& conds, QVariantList& args, const QString& column) const;
 
   // The window's own parts.
-  // The grid's columns; run by the load, and by each refresh when `layoutOnRefresh`.
-  virtual void LayoutGrid() = 0;
+  // The grid's columns; run by the load, and by each refresh when
+  // `layoutOnRefresh`. By default those of the description's table.
+  virtual void LayoutGrid();
   // The choices of the search bar the load fills (the dates are today before it).
   virtual void LoadFilters() {}
   // The database-backed boxes and tabs of the first activation; the
@@ -165,6 +178,16 @@ class ListFrame : public Form {
   // The field `dashless` (a number) is compared without its dashes on both sides.
   void AddSearchConditions(QStringList& conds, QVariantList& args, const QList<const char*>& textColumns,
                            const QList<const char*>& dayColumns, int dashless = -1) const;
+  // The same from the description's table: its search fields and date kinds.
+  void AddSearchConditions(QStringList& conds, QVariantList& args) const;
+  // The rows of the query `sql` under the table's columns: each value under
+  // the column that names its field; `onRow`, when given, reads each row as
+  // it is filled (Cursor::Column finds a field by name). The query's failure
+  // is reported and false.
+  bool FillRows(const QString& sql, const QVariantList& args = {},
+                const std::function<void(const adodb::Cursor&)>& onRow = {});
+  // The grid column of the row's key: the table's key column, else the first.
+  int KeyColumn() const;
   // The item data of a filter box's chosen entry; nothing on its title row.
   static bool Chosen(const QComboBox* combo, qint64* data);
   // After a refresh: the row the last edit opened is the active one again.

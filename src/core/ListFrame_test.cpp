@@ -120,12 +120,73 @@ class BranchFrameList : public ListFrame {
   }
 };
 
+// A list described by its column table, in another order than its query's
+// columns; `sql` is the query before its conditions.
+class TableList : public ListFrame {
+ public:
+  explicit TableList(QString query)
+      : ListFrame({.name = QStringLiteral("TableList"),
+                   .title = QStringLiteral("표행"),
+                   .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3}, {kCmdClose, "닫기(E)"}},
+                   .columns = {{"이름", "RowNm", 12, listcolumns::Search},
+                               {"메모", "Memo", 20, listcolumns::Search, "M.Memo"},
+                               {"이름과 메모", nullptr, 0, listcolumns::Search | listcolumns::NoColumn, "M.RowNm,M.Memo"},
+                               {"번호", "RowKey", 6, listcolumns::Key | listcolumns::Centred},
+                               {"등록일시", "RegDt", 18, listcolumns::DateKind, "M.RegDt"}},
+                   .tabs = false}),
+        sql(std::move(query)) {}
+  QString sql;
+  QString editedKey;
+
+  void RunCommand(int index) override {
+    if (index != kCmdEdit) {
+      CommonCommand(index);
+      return;
+    }
+    EditChosenRow(QStringLiteral("표 수정"), [this](const QString& key) {
+      editedKey = key;
+      return Loaded{nullptr, key};
+    });
+  }
+
+ protected:
+  void SearchList() override {
+    QStringList conds;
+    QVariantList args;
+    AddSearchConditions(conds, args);
+    QString q = sql;
+    if (!conds.isEmpty()) q += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    FillRows(q + QStringLiteral(" ORDER BY M.RowKey"), args);
+  }
+};
+
 class ListFrameTest : public MarrowbyTest {
  protected:
   void SetUp() override {
     MarrowbyTest::SetUp();
     Exec("CREATE TABLE FrameRow (RowKey INTEGER, RowNm VARCHAR(20))");
     Exec("INSERT INTO FrameRow (RowKey, RowNm) VALUES (1, '가'), (2, '나'), (3, '다')");
+  }
+  // The rows of a column table's list, each a grid row's texts.
+  void MakeMemoRows() {
+    Exec("CREATE TABLE FrameMemo (RowKey INTEGER, RowNm VARCHAR(20), Memo VARCHAR(20), RegDt VARCHAR(19))");
+    Exec("INSERT INTO FrameMemo (RowKey, RowNm, Memo, RegDt) VALUES (1, '가방', '빨강', '2026-03-01 09:00:00'), "
+         "(2, '나무', '가을', '2026-03-02 10:00:00'), (3, '다리', NULL, '2026-03-05 11:00:00')");
+  }
+  TableList& OpenTable(const QString& sql) {
+    auto* f = new TableList(sql);
+    f->Load();
+    f->Activate();
+    return *f;
+  }
+  static QList<QStringList> Cells(const ListFrame& f) {
+    QList<QStringList> rows;
+    for (int r = 0; r <= f.fpSpread->MaxRows(); ++r) {
+      QStringList row;
+      for (int c = 1; c <= f.fpSpread->MaxCols(); ++c) row << f.fpSpread->GetText(c, r);
+      rows << row;
+    }
+    return rows;
   }
   FrameList& Open() {
     auto* f = new FrameList;
@@ -352,4 +413,60 @@ TEST_F(ListFrameTest, TheBranchFilterNarrowsToTheChosenBranchAndABranchUserToThe
     EXPECT_EQ(Keys(*f), c.keys);
     f->Unload();
   }
+}
+
+TEST_F(ListFrameTest, AColumnTableShowsEachValueUnderItsCaptionWhateverTheQuerysOrder) {
+  MakeMemoRows();
+  auto& f = OpenTable(QStringLiteral("SELECT M.RegDt, M.RowKey, M.Memo, M.RowNm FROM FrameMemo M"));
+  EXPECT_EQ(Cells(f), (QList<QStringList>{{"이름", "메모", "번호", "등록일시"},
+                                          {"가방", "빨강", "1", "2026-03-01 09:00:00"},
+                                          {"나무", "가을", "2", "2026-03-02 10:00:00"},
+                                          {"다리", "", "3", "2026-03-05 11:00:00"}}));
+  // The boxes list the table's search fields and date kinds, and search where their rows say.
+  QStringList fields, kinds;
+  for (int i = 0; i < f.CbSerch->count(); ++i) fields << f.CbSerch->itemText(i);
+  for (int i = 0; i < f.CbDays->count(); ++i) kinds << f.CbDays->itemText(i);
+  EXPECT_EQ(fields, (QStringList{"이름", "메모", "이름과 메모"}));
+  EXPECT_EQ(kinds, (QStringList{"- 일시검색 -", "등록일시"}));
+  const struct {
+    int field;
+    const char* text;
+    int days;
+    QStringList keys;
+  } cases[] = {
+      {0, "가", 0, {"1"}},           // the name only
+      {1, "가", 0, {"2"}},           // the memo only
+      {2, "가", 0, {"1", "2"}},      // either
+      {0, "", 1, {"2", "3"}},        // registered from the 2nd to the 5th
+      {2, "가", 1, {"2"}},           // both conditions
+  };
+  for (const auto& c : cases) {
+    f.CbSerch->setCurrentIndex(c.field);
+    f.TxtSerch->setText(QString::fromUtf8(c.text));
+    f.CbDays->setCurrentIndex(c.days);
+    f.DtpDt(0)->SetDate(QDate(2026, 3, 2));
+    f.DtpDt(1)->SetDate(QDate(2026, 3, 5));
+    f.BtnSerch_Click();
+    QStringList keys;
+    for (int r = 1; r <= f.fpSpread->MaxRows(); ++r) keys << f.fpSpread->GetText(3, r);
+    EXPECT_EQ(keys, c.keys) << c.field << c.text << c.days;
+  }
+  // The key is read from the table's key column, not the first.
+  f.fpSpread->SetActiveCell(1, 1);
+  f.BtnFunc_Click(kCmdEdit);
+  EXPECT_EQ(f.editedKey, "2");
+}
+
+TEST_F(ListFrameTest, AColumnAddedToTheQueryChangesNoOtherColumnAndAMissingOneFailsTheSearch) {
+  MakeMemoRows();
+  const auto& plain = OpenTable(QStringLiteral("SELECT M.RowKey, M.RowNm, M.Memo, M.RegDt FROM FrameMemo M"));
+  const auto& wider = OpenTable(QStringLiteral("SELECT M.RowKey * 10 AS Tens, M.RowKey, M.RowNm, 'x' AS Mark, "
+                                               "M.Memo, M.RegDt FROM FrameMemo M"));
+  EXPECT_EQ(wider.fpSpread->MaxCols(), 4);
+  EXPECT_EQ(Cells(wider), Cells(plain));
+
+  ClearMessages();
+  auto& misspelt = OpenTable(QStringLiteral("SELECT M.RowKey, M.RowNm, M.Memo AS Memos, M.RegDt FROM FrameMemo M"));
+  ASSERT_EQ(Messages().size(), 1);  // said, not a column shifted or left blank
+  EXPECT_EQ(misspelt.fpSpread->MaxRows(), 0);
 }

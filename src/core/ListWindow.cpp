@@ -269,17 +269,17 @@ QString ParamMarks(int n) {
   return m.join(QStringLiteral(", "));
 }
 
-QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon) {
-  const QString key = GetCellText(grid, 1, grid->ActiveRow());
+QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon, int keyCol) {
+  const QString key = GetCellText(grid, keyCol, grid->ActiveRow());
   if (key.isEmpty()) MsgBox(message, vb::vbOKOnly + icon, title);
   return key;
 }
 
-void ReselectRow(Spread* spd, const QString& key, qint32 row) {
+void ReselectRow(Spread* spd, const QString& key, qint32 row, int keyCol) {
   TrapSilently([&] {
     if (row <= 0) return;
     for (qint32 r = 1; r <= spd->MaxRows(); ++r)
-      if (GetCellText(spd, 1, r) == key) {
+      if (GetCellText(spd, keyCol, r) == key) {
         spd->SetActiveCell(1, r);
         return;
       }

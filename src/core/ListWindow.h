@@ -128,10 +128,10 @@ void ShowYear(QLabel* PlMonth, ::TabControl* tabs, int year, bool captionTab0);
 // The period of the shown year and the selected tab: "YYYY" or "YYYY-MM".
 QString YearPeriod(const QLabel* PlMonth, const ::TabControl* tabs);
 
-// After a refresh: makes column 1 of the row whose column 1 reads `key`
-// active, else column 1 of `row` when the grid still has it. Nothing when
-// `row` is 0 (no record opened yet); errors are ignored.
-void ReselectRow(Spread* spd, const QString& key, qint32 row);
+// After a refresh: makes column 1 of the row whose column `keyCol` reads
+// `key` active, else column 1 of `row` when the grid still has it. Nothing
+// when `row` is 0 (no record opened yet); errors are ignored.
+void ReselectRow(Spread* spd, const QString& key, qint32 row, int keyCol = 1);
 
 // Starts a list's grid layout: the grid's defaults, `cols` columns, `frozen`
 // of them frozen (none when 0), a header row 18 high and rows `rowHeight` high.
@@ -150,8 +150,8 @@ void AddOwnBranch(QStringList& conds, QVariantList& args, const QString& column)
 // The bound-value marks of a list procedure's call with n arguments: "?, ?, ?".
 QString ParamMarks(int n);
 
-// The key in column 1 of the grid's active row; empty, after `message`
-// titled `title` with the icon `icon`, when that cell is empty.
-QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon);
+// The key in column `keyCol` of the grid's active row; empty, after
+// `message` titled `title` with the icon `icon`, when that cell is empty.
+QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon, int keyCol = 1);
 
 }  // namespace listwindow

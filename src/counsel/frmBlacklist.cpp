@@ -30,16 +30,18 @@ using namespace vb;
 namespace {
 
 const QString kBlacklistListTitle = QStringLiteral("불량고객");
-constexpr int kBlacklistCols = 8;
-const GridColumn kBlacklistColumns[kBlacklistCols] = {
-    {"번호", 8, true, false, 0, 0},
-    {"타입", 8, false, false, 0, 0},
-    {"등록일", 11, true, false, Spread::Rgb(228, 234, 244), 0},
-    {"성명", 13, false, false, 0, 0},
-    {"주민번호", 12, false, false, 0, 0},
-    {"전화번호", 11, false, false, 0, 0},
-    {"사유", 55, false, false, 0, 0},
-    {"등록자", 20, false, false, 0, 0},
+namespace lc = listcolumns;
+const lc::Columns kBlacklistColumns = {
+    {"번호", "BlackKey", 8, lc::Key | lc::Hidden | lc::Centred},
+    {"타입", "RegType", 8, lc::Hidden},
+    {"등록일", "RegDt", 11, lc::Centred, nullptr, Spread::Rgb(228, 234, 244)},
+    {"성명", "Bname", 13, lc::Search},
+    {"주민번호", "BJuminNo", 12, lc::Search},
+    // The phone number is sought without its dashes.
+    {"전화번호", "BTelNo", 11, lc::Search | lc::Dashless},
+    {"사유", "Remark", 55, lc::Search},
+    {"등록자", "RegNm", 20},
+    {"등록일시", nullptr, 0, lc::DateKind | lc::NoColumn, "RegDt"},
 };
 
 QString BlacklistCount(const QVariant& n) { return GroupedNumber(n.toLongLong()) + QStringLiteral(" 명"); }
@@ -50,10 +52,11 @@ frmBlacklist::frmBlacklist()
     : ListFrame({.name = QStringLiteral("frmBlacklist"),
                  .title = kBlacklistListTitle,
                  .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2}, {kCmdEdit, "수정(F3)", Qt::Key_F3}, {kCmdClose, "닫기(E)"}},
+                 .columns = kBlacklistColumns,
+                 .frozen = 3,
                  .counters = QStringList(2),
                  .countersBelow = true,
                  .keepRow = Description::KeepRow::None}) {
-  CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시")});
   TabControl->AddTab(QStringLiteral("전 체"));
   // The two counters one line each, one above the other.
   for (QObject* child : layout()->children())
@@ -61,20 +64,7 @@ frmBlacklist::frmBlacklist()
       bar->setDirection(QBoxLayout::TopToBottom);
 }
 
-void frmBlacklist::LayoutGrid() {
-  Spread* s = fpSpread;
-  listwindow::StartGrid(s, kBlacklistCols, 20);
-  s->SetColsFrozen(3);
-  LayOutColumns(s, kBlacklistColumns, kBlacklistCols);
-  HideCol(s, 1);
-  HideCol(s, 2);
-  s->SetMaxRows(0);
-}
-
 void frmBlacklist::LoadFilters() {
-  SetChoices(CbSerch, {QStringLiteral("성명"), QStringLiteral("주민번호"), QStringLiteral("전화번호"), QStringLiteral("사유")},
-             0);
-  CbDays->setCurrentIndex(0);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
   DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
@@ -93,13 +83,11 @@ void frmBlacklist::SearchList() {
   }
   QStringList conds;
   QVariantList args;
-  // The column each search field looks in, in the order of CbSerch; the
-  // numbers are compared without their dashes.
-  AddSearchConditions(conds, args, {"Bname", "BJuminNo", "BTelNo", "Remark"}, {nullptr, "RegDt"}, 2);
+  AddSearchConditions(conds, args);
   QString sql = QStringLiteral("SELECT BlackKey, RegType, RegDt, Bname, BJuminNo, BTelNo, Remark, RegNm FROM Blacklist");
   if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   sql += QStringLiteral(" ORDER BY Bname, BlackKey");
-  if (!DBFillGrid(fpSpread, sql, args)) return;
+  if (!FillRows(sql, args)) return;
   ShowRecordCount(kBlacklistListTitle, fpSpread->MaxRows(), 0);
 }
 

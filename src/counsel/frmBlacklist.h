@@ -13,7 +13,6 @@ class frmBlacklist : public ListFrame {
   // PlMain: 0 all, 1 this trade.
 
  protected:
-  void LayoutGrid() override;
   void LoadFilters() override;
   void SearchList() override;
   // The list is the vendor's, read from the central database, and shown

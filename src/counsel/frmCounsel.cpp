@@ -34,49 +34,62 @@ namespace {
 
 const QString kCounselListTitle = QStringLiteral("상담관리");
 const QString kCounselModule = QStringLiteral("A0010");
-constexpr int kCounselCols = 22;
 
 constexpr quint32 kCounselGreen = Spread::Rgb(247, 252, 241);
 constexpr quint32 kCounselYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kCounselBlue = Spread::Rgb(241, 243, 250);
-const GridColumn kCounselColumns[kCounselCols] = {
-    {"", 0, false, false, 0, 0},
-    {"구분", 8, true, false, kCounselGreen, 0},
-    {"상담일시", 10, true, false, kCounselYellow, 0},
-    {"시간", 6, true, false, kCounselYellow, 0},
-    {"고객성명", 15, false, false, kCounselGreen, 0},
-    {"회사명칭", 10, false, false, 0, 0},
-    {"전화번호", 11, false, false, 0, 0},
-    {"휴대전화", 11, false, false, 0, 0},
-    {"팩스번호", 11, false, false, 0, 0},
-    {"희망렌탈기간", 20, true, false, kCounselBlue, 0},
-    {"상품도착지", 11, false, false, 0, 0},
-    {"상담제목", 20, false, false, kCounselGreen, 0},
-    {"상담내용", 40, false, false, 0, 0},
-    {"처리결과", 20, false, false, kCounselBlue, 0},
-    {"처리내용", 40, false, false, 0, 0},
-    {"유입경로", 10, true, false, kCounselYellow, 0},
-    {"계산서", 8, true, false, 0, 0},
-    {"이메일", 20, false, false, 0, 0},
-    {"상담자", 8, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 8, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
+namespace lc = listcolumns;
+const lc::Columns kCounselColumns = {
+    // The search fields and the date kinds, in their boxes' order; "연락처"
+    // looks in both numbers.
+    {"고객성명", nullptr, 0, lc::Search | lc::NoColumn, "C.CustNm"},
+    {"회사명칭", nullptr, 0, lc::Search | lc::NoColumn, "C.CorpNm"},
+    {"연락처", nullptr, 0, lc::Search | lc::NoColumn, "C.TelNo1,C.TelNo2"},
+    {"이메일", nullptr, 0, lc::Search | lc::NoColumn, "C.MailAddr"},
+    {"상담내용", nullptr, 0, lc::Search | lc::NoColumn, "C.Remark1"},
+    {"처리내용", nullptr, 0, lc::Search | lc::NoColumn, "C.Remark2"},
+    {"상담일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.CounDT"},
+    {"대여일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.S_DT"},
+    {"등록일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.RegDt"},
+    {"수정일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.EditDt"},
+    {"", "CounKey", 0, lc::Key | lc::Hidden},
+    {"구분", "CounStatusNm", 8, lc::Centred, nullptr, kCounselGreen},
+    {"상담일시", "CounDT", 10, lc::Centred, nullptr, kCounselYellow},
+    {"시간", "CounTime", 6, lc::Centred, nullptr, kCounselYellow},
+    {"고객성명", "CustNm", 15, 0, nullptr, kCounselGreen},
+    {"회사명칭", "CorpNm", 10, 0},
+    {"전화번호", "TelNo1", 11, 0},
+    {"휴대전화", "TelNo2", 11, 0},
+    {"팩스번호", "FaxNo", 11, 0},
+    {"희망렌탈기간", "RentTerm", 20, lc::Centred, nullptr, kCounselBlue},
+    {"상품도착지", "Area", 11, 0},
+    {"상담제목", "CounNm", 20, 0, nullptr, kCounselGreen},
+    {"상담내용", "Remark1", 40, 0},
+    {"처리결과", "ResultNm", 20, 0, nullptr, kCounselBlue},
+    {"처리내용", "Remark2", 40, 0},
+    {"유입경로", "JoinPathNm", 10, lc::Centred, nullptr, kCounselYellow},
+    {"계산서", "TaxTypeNm", 8, lc::Centred},
+    {"이메일", "MailAddr", 20, 0},
+    {"상담자", "CounAdminNm", 8, lc::Centred},
+    {"등록일시", "RegDt", 18, 0},
+    {"수정자", "UpdateAdminNm", 8, lc::Centred},
+    {"수정일시", "EditDt", 18, 0},
 };
 
-// The 22 result columns of the list, in the grid's order, over Counsel C and
+// The 22 result columns of the list, each named for the grid, over Counsel C and
 // the names joined to it (CounselListFrom); joined once, not at every search.
 const QString& CounselListColumns() {
   static const QString columns = QStringList{
       QStringLiteral("C.CounKey"),
-      QStringLiteral("CASE WHEN C.ResultCd IS NULL THEN '접수' ELSE '완료' END"),
+      QStringLiteral("CASE WHEN C.ResultCd IS NULL THEN '접수' ELSE '완료' END AS CounStatusNm"),
       QStringLiteral("C.CounDT"), QStringLiteral("C.CounTime"), QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm"),
       QStringLiteral("C.TelNo1"), QStringLiteral("C.TelNo2"), QStringLiteral("C.FaxNo"),
-      QStringLiteral("COALESCE(C.S_DT, '') || ' ~ ' || COALESCE(C.E_DT, '')"), QStringLiteral("C.Area"),
-      QStringLiteral("S.Value1"), QStringLiteral("C.Remark1"), QStringLiteral("R.Value1"), QStringLiteral("C.Remark2"),
-      QStringLiteral("J.Value1"),
-      QStringLiteral("T.CodeNm"), QStringLiteral("C.MailAddr"),
-      QStringLiteral("A.AdminNm"), QStringLiteral("C.RegDt"), QStringLiteral("U.AdminNm"), QStringLiteral("C.EditDt"),
+      QStringLiteral("COALESCE(C.S_DT, '') || ' ~ ' || COALESCE(C.E_DT, '') AS RentTerm"), QStringLiteral("C.Area"),
+      QStringLiteral("S.Value1 AS CounNm"), QStringLiteral("C.Remark1"), QStringLiteral("R.Value1 AS ResultNm"),
+      QStringLiteral("C.Remark2"), QStringLiteral("J.Value1 AS JoinPathNm"),
+      QStringLiteral("T.CodeNm AS TaxTypeNm"), QStringLiteral("C.MailAddr"),
+      QStringLiteral("A.AdminNm AS CounAdminNm"), QStringLiteral("C.RegDt"), QStringLiteral("U.AdminNm AS UpdateAdminNm"),
+      QStringLiteral("C.EditDt"),
   }
       .join(QStringLiteral(", "));
   return columns;
@@ -109,6 +122,11 @@ frmCounsel::frmCounsel()
                               {7, "메일발송", 0, Right::Etc},
                               {8, "보기설정", 0, Right::Update},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kCounselColumns,
+                 .daysTitle = QStringLiteral(" - 일시검색 -"),
+                 .daysChosen = 1,
+                 .rowHeight = 18,
+                 .frozen = 4,
                  .counters = QStringList(6),
                  .countersBelow = true,
                  .searchLength = 0,
@@ -121,23 +139,9 @@ frmCounsel::frmCounsel()
 
 void frmCounsel::LayoutGrid() {
   Spread* s = fpSpread;
-  listwindow::StartGrid(s, kCounselCols, 18, 4);
+  ListFrame::LayoutGrid();
   s->SetScrollBarExtMode(true);
-  LayOutColumns(s, kCounselColumns, kCounselCols);
-  HideCol(s, 1);
-  s->SetMaxRows(0);
   UseColView();
-}
-
-void frmCounsel::LoadFilters() {
-  SetChoices(CbSerch,
-             {QStringLiteral("고객성명"), QStringLiteral("회사명칭"), QStringLiteral("연락처"), QStringLiteral("이메일"),
-              QStringLiteral("상담내용"), QStringLiteral("처리내용")},
-             0);
-  SetChoices(CbDays,
-             {QStringLiteral(" - 일시검색 -"), QStringLiteral("상담일시"), QStringLiteral("대여일시"),
-              QStringLiteral("등록일시"), QStringLiteral("수정일시")},
-             1);
 }
 
 void frmCounsel::FillCombos() {
@@ -154,9 +158,7 @@ void frmCounsel::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral(
 void frmCounsel::SearchList() {
   QStringList conds;
   QVariantList args;
-  // What CbSerch searches, in its order; "연락처" looks in both numbers.
-  AddSearchConditions(conds, args, {"C.CustNm", "C.CorpNm", "C.TelNo1,C.TelNo2", "C.MailAddr", "C.Remark1", "C.Remark2"},
-                      {nullptr, "C.CounDT", "C.S_DT", "C.RegDt", "C.EditDt"});
+  AddSearchConditions(conds, args);
   if (TabControl->Tab() == 1) conds << QStringLiteral("C.ResultCd IS NULL");
   if (TabControl->Tab() == 2) conds << QStringLiteral("C.ResultCd IS NOT NULL");
   const struct {
@@ -179,17 +181,21 @@ void frmCounsel::SearchList() {
   enum { kAll, kLastMonth, kThisMonth, kToday, kReceived, kDone };
   qint64 counts[6] = {0, 0, 0, 0, 0, 0};
   QString scratch;
-  if (!DBFillGrid(fpSpread,
-                  QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom + where +
-                      QStringLiteral(" ORDER BY C.CounDT, C.CounTime DESC, C.CounKey"),
-                  args, [&](const adodb::Cursor& row) {
-                    ++counts[kAll];
-                    const QStringView counDt = row.TextView(2, scratch);
-                    counts[kThisMonth] += counDt.left(7) == month;
-                    counts[kLastMonth] += counDt.left(7) == lastMonth;
-                    counts[kToday] += counDt == day;
-                    ++counts[row.TextView(1, scratch) == u"접수" ? kReceived : kDone];
-                  }))
+  int counDtAt = -1, statusAt = -1;
+  if (!FillRows(QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom + where +
+                    QStringLiteral(" ORDER BY C.CounDT, C.CounTime DESC, C.CounKey"),
+                args, [&](const adodb::Cursor& row) {
+                  if (counDtAt < 0) {
+                    counDtAt = row.Column(QStringLiteral("CounDT"));
+                    statusAt = row.Column(QStringLiteral("CounStatusNm"));
+                  }
+                  ++counts[kAll];
+                  const QStringView counDt = row.TextView(counDtAt, scratch);
+                  counts[kThisMonth] += counDt.left(7) == month;
+                  counts[kLastMonth] += counDt.left(7) == lastMonth;
+                  counts[kToday] += counDt == day;
+                  ++counts[row.TextView(statusAt, scratch) == u"접수" ? kReceived : kDone];
+                }))
     return;
 
   if (CheckRightReadSum(kCounselModule)) {

@@ -21,7 +21,6 @@ class frmCounsel : public ListFrame {
 
  protected:
   void LayoutGrid() override;
-  void LoadFilters() override;
   void FillCombos() override;
   void SearchList() override;
   void AfterRefresh() override;

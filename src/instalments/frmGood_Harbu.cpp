@@ -12,6 +12,7 @@
 #include "instalments/dlgUpdateHar.h"
 #include "instalments/dlgUpdateHarPay.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -34,37 +35,40 @@ const QString kHarbuTitle = QStringLiteral("할부관리");
 const QString kHarbuModule = QStringLiteral("B0013");
 // A payment is entered under the payments' module, from every window.
 const QString kHarbuPaymentModule = QStringLiteral("B0014");
-constexpr int kHarbuCols = 25;
 constexpr quint32 kHarbuYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kHarbuBlue = Spread::Rgb(241, 243, 250);
 constexpr quint32 kHarbuIvory = Spread::Rgb(252, 250, 243);
 
-const GridColumn kHarbuColumns[kHarbuCols] = {
-    {"번호", 10, true, false, 0, 0},
-    {"구분", 7, true, false, kHarbuYellow, 0},
-    {"상품명", 18, false, false, kHarbuBlue, 0},
-    {"할부회사", 12, false, false, 0, 0},
-    {"전화번호", 11, false, false, 0, 0},
-    {"할부기간", 19, true, false, 0, 0},
-    {"할부원금", 10, false, true, kHarbuYellow, 0},
-    {"할부개월", 7.5, true, false, 0, 0},
-    {"월지급일", 7.5, true, false, kHarbuIvory, 0},
-    {"월할부금", 9, false, true, kHarbuYellow, 0},
-    {"납입개월", 7.5, true, false, kHarbuBlue, 0},
-    {"납입금액", 9, false, true, kHarbuBlue, 0},
-    {"잔여개월", 7.5, true, false, kHarbuIvory, 0},
-    {"잔여금액", 9, false, true, kHarbuIvory, 0},
-    {"금리", 7, true, false, 0, 0},
-    {"수수료", 8, false, true, 0, 0},
-    {"담당자", 10, false, false, 0, 0},
-    {"담당자(전화)", 11, false, false, 0, 0},
-    {"영업소", 10, true, false, 0, 0},
-    {"비고사항", 40, false, false, 0, 0},
-    {"등록자", 9, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 9, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
-    {"", 8, false, false, 0, 0},
+namespace lc = listcolumns;
+const lc::Columns kHarbuColumns = {
+    {"번호", "HarMstCd", 10, lc::Key | lc::Hidden | lc::Centred},
+    {"구분", "HarStatusNm", 7, lc::Centred, nullptr, kHarbuYellow},
+    {"상품명", "GoodNm", 18, 0, nullptr, kHarbuBlue},
+    {"상품명칭", nullptr, 0, lc::Search | lc::NoColumn, "G.GoodNm"},
+    {"할부회사", "CorpNm", 12, 0},
+    {"전화번호", "TelNo1", 11, 0},
+    {"할부기간", "HarTerm", 19, lc::Centred},
+    {"할부시작일", nullptr, 0, lc::DateKind | lc::NoColumn, "M.HS_DT"},
+    {"할부종료일", nullptr, 0, lc::DateKind | lc::NoColumn, "M.HE_DT"},
+    {"할부원금", "HarAmt", 10, lc::Number, nullptr, kHarbuYellow},
+    {"할부개월", "HarCntNm", 7.5, lc::Centred},
+    {"월지급일", "HarPayDtNm", 7.5, lc::Centred, nullptr, kHarbuIvory},
+    {"월할부금", "HarMonthAmt", 9, lc::Number, nullptr, kHarbuYellow},
+    {"납입개월", "PaidCnt", 7.5, lc::Centred, nullptr, kHarbuBlue},
+    {"납입금액", "PaidToTalAmt", 9, lc::Number, nullptr, kHarbuBlue},
+    {"잔여개월", "RemainCnt", 7.5, lc::Centred, nullptr, kHarbuIvory},
+    {"잔여금액", "RemainAmt", 9, lc::Number, nullptr, kHarbuIvory},
+    {"금리", "HarRate", 7, lc::Centred},
+    {"수수료", "HarSuSu", 8, lc::Number},
+    {"담당자", "staffNm", 10, 0},
+    {"담당자(전화)", "staffHPhoneNo", 11, 0},
+    {"영업소", "AgentNm", 10, lc::Centred},
+    {"비고사항", "Remark", 40, lc::Search, "M.Remark"},
+    {"등록자", "AdminNm", 9, lc::Centred},
+    {"등록일시", "RegDt", 18, lc::DateKind, "M.RegDt"},
+    {"수정자", "UpdateAdminNm", 9, lc::Centred},
+    {"수정일시", "EditDt", 18, lc::DateKind, "M.EditDt"},
+    {"", "GoodCd", 8, lc::Hidden},
 };
 
 
@@ -98,6 +102,7 @@ frmGood_Harbu::frmGood_Harbu()
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kHarbuColumns,
                  // Until the first search fills them.
                  .counters = {QStringLiteral("전체할부 : "), QStringLiteral("잔여건수 : "),
                               QStringLiteral("할부금액 : "), QStringLiteral("잔여금액 : ")}}) {
@@ -108,11 +113,6 @@ frmGood_Harbu::frmGood_Harbu()
 
 void frmGood_Harbu::LoadFilters() {
   SetChoices(CbStatus, {QStringLiteral("할부진행"), QStringLiteral("할부완납")}, 0);
-  SetChoices(CbSerch, {QStringLiteral("상품명칭"), QStringLiteral("비고사항")}, 0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("할부시작일"), QStringLiteral("할부종료일"),
-              QStringLiteral("등록일시"), QStringLiteral("수정일시")},
-             0);
 }
 
 void frmGood_Harbu::FillCombos() {
@@ -127,19 +127,10 @@ void frmGood_Harbu::FillCombos() {
   SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));
 }
 
-void frmGood_Harbu::LayoutGrid() {
-  Spread* s = fpSpread;
-  listwindow::StartGrid(s, kHarbuCols, 20);
-  LayOutColumns(s, kHarbuColumns, kHarbuCols);
-  HideCol(s, 1);
-  HideCol(s, 25);
-  s->SetMaxRows(0);
-}
-
 void frmGood_Harbu::SearchList() {
   QStringList conds;
   QVariantList args;
-  AddSearchConditions(conds, args, {"G.GoodNm", "M.Remark"}, {nullptr, "M.HS_DT", "M.HE_DT", "M.RegDt", "M.EditDt"});
+  AddSearchConditions(conds, args);
   conds << QStringLiteral("M.HarStatus = ?");
   args << (CbStatus->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
   AddBranchConditions(conds, args, QStringLiteral("M.AgentCd"));
@@ -154,20 +145,22 @@ void frmGood_Harbu::SearchList() {
   }
   const QString sql = HarbuListSql() + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
                       QStringLiteral(" ORDER BY M.HS_DT, M.HarMstCd");
-  if (!DBOpenRecordset(sql, args)) return;
-  fpSpread->SetMaxRows(gAdoRs->RecordCount());
-  fpSpread->SetDataSource(gAdoRs->Data());
-  fpSpread->SetMaxRows(gAdoRs->RecordCount());
+  qint64 principal = 0, remaining = 0, remainingCount = 0;
+  int amount = -1, left = -1;
+  // Summed from the rows read, not from the grid's texts.
+  if (!FillRows(sql, args, [&](const adodb::Cursor& row) {
+        if (amount < 0) {
+          amount = row.Column(QStringLiteral("HarAmt"));
+          left = row.Column(QStringLiteral("RemainAmt"));
+        }
+        principal += row.Int(amount);
+        const qint64 rest = row.Int(left);
+        remaining += rest;
+        // Only contracts with something left count as remaining.
+        if (rest > 0) ++remainingCount;
+      }))
+    return;
   if (CheckRightReadSum(kHarbuModule)) {
-    qint64 principal = 0, remaining = 0, remainingCount = 0;
-    // Summed from the rows read, not from the grid's texts.
-    for (const QVariantList& row : gAdoRs->Data().rows) {
-      principal += row.value(6).toLongLong();
-      const qint64 rest = row.value(13).toLongLong();
-      remaining += rest;
-      // Only contracts with something left count as remaining.
-      if (rest > 0) ++remainingCount;
-    }
     PlMain(0)->setText(QStringLiteral("할부건수 : ") + GroupedNumber(fpSpread->MaxRows()) + QStringLiteral("건"));
     PlMain(1)->setText(QStringLiteral("잔여건수 : ") + GroupedNumber(remainingCount) + QStringLiteral("건"));
     PlMain(2)->setText(QStringLiteral("할부금액 : ") + GroupedNumber(principal) + QStringLiteral("원"));

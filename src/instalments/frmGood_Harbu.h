@@ -21,7 +21,6 @@ class frmGood_Harbu : public ListFrame {
   QComboBox* CbInSuCorp;  // finance companies (partner kind 82)
 
  protected:
-  void LayoutGrid() override;
   void LoadFilters() override;
   void FillCombos() override;
   void SearchList() override;

@@ -34,25 +34,26 @@ const QString kHarbuSumTitle = QStringLiteral("할부금 지급내역");
 const QString kHarbuSumModule = QStringLiteral("B0014");
 // The contract button opens the contract editor under the contracts' module.
 const QString kHarbuSumContractModule = QStringLiteral("B0013");
-constexpr int kHarbuSumCols = 14;
 constexpr quint32 kHarbuSumYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kHarbuSumBlue = Spread::Rgb(241, 243, 250);
 
-const GridColumn kHarbuSumColumns[kHarbuSumCols] = {
-    {"번호", 10, true, false, 0, 0},
-    {"", 8, false, false, 0, 0},
-    {"납입일시", 10, true, false, kHarbuSumYellow, 0},
-    {"상품명", 18, false, false, kHarbuSumBlue, 0},
-    {"할부회사", 10, false, false, 0, 0},
-    {"납입방법", 10, false, false, 0, 0},
-    {"납입회차", 8, false, true, kHarbuSumYellow, 0},
-    {"납입금액", 10, false, true, kHarbuSumYellow, 0},
-    {"영업소", 10, true, false, 0, 0},
-    {"비고사항", 40, false, false, 0, 0},
-    {"등록자", 9, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 9, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
+namespace lc = listcolumns;
+const lc::Columns kHarbuSumColumns = {
+    {"번호", "HarSubCd", 10, lc::Key | lc::Hidden | lc::Centred},
+    {"", "HarMstCd", 8, lc::Hidden},
+    {"납입일시", "PaidDt", 10, lc::Centred | lc::DateKind, "S.PaidDt", kHarbuSumYellow},
+    {"상품명", "GoodNm", 18, 0, nullptr, kHarbuSumBlue},
+    {"상품명칭", nullptr, 0, lc::Search | lc::NoColumn, "G.GoodNm"},
+    {"할부회사", "CorpNm", 10, 0},
+    {"납입방법", "PaidNm", 10, 0},
+    {"납입회차", "PaidCount", 8, lc::Number, nullptr, kHarbuSumYellow},
+    {"납입금액", "PaidAmt", 10, lc::Number, nullptr, kHarbuSumYellow},
+    {"영업소", "AgentNm", 10, lc::Centred},
+    {"비고사항", "Remark", 40, lc::Search, "S.Remark"},
+    {"등록자", "AdminNm", 9, lc::Centred},
+    {"등록일시", "RegDt", 18, lc::DateKind, "S.RegDt"},
+    {"수정자", "UpdateAdminNm", 9, lc::Centred},
+    {"수정일시", "EditDt", 18, lc::DateKind, "S.EditDt"},
 };
 
 
@@ -79,17 +80,14 @@ frmGood_HarbuSum::frmGood_HarbuSum()
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kHarbuSumColumns,
+                 .daysChosen = 1,
                  .counters = {QStringLiteral("납입건수 : "), QStringLiteral("납입금액 : ")}}) {
   CbPaidCd = AddFilter();
   AddBranchFilter(QStringLiteral("  -- 영업소 --"));
 }
 
 void frmGood_HarbuSum::LoadFilters() {
-  SetChoices(CbSerch, {QStringLiteral("상품명칭"), QStringLiteral("비고사항")}, 0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("납입일시"), QStringLiteral("등록일시"),
-              QStringLiteral("수정일시")},
-             1);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
 }
@@ -109,18 +107,14 @@ void frmGood_HarbuSum::LayoutGrid() {
   Spread* s = fpSpread;
   // Laid out once at the end, not after each setting over the rows shown.
   s->SetReDraw(false);
-  listwindow::StartGrid(s, kHarbuSumCols, 20);
-  LayOutColumns(s, kHarbuSumColumns, kHarbuSumCols);
-  HideCol(s, 1);
-  HideCol(s, 2);
-  s->SetMaxRows(0);
+  ListFrame::LayoutGrid();
   s->SetReDraw(true);
 }
 
 void frmGood_HarbuSum::SearchList() {
   QStringList conds;
   QVariantList args;
-  AddSearchConditions(conds, args, {"G.GoodNm", "S.Remark"}, {nullptr, "S.PaidDt", "S.RegDt", "S.EditDt"});
+  AddSearchConditions(conds, args);
   AddBranchConditions(conds, args, QStringLiteral("M.AgentCd"));
   qint64 data = 0;
   if (Chosen(CbPaidCd, &data)) {
@@ -137,7 +131,11 @@ void frmGood_HarbuSum::SearchList() {
   // Summed from the rows read, not from the grid's texts.
   qint64 sum = 0;
   fpSpread->SetReDraw(false);
-  const bool read = DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) { sum += row.Value(7).toLongLong(); });
+  int paid = -1;
+  const bool read = FillRows(sql, args, [&](const adodb::Cursor& row) {
+    if (paid < 0) paid = row.Column(QStringLiteral("PaidAmt"));
+    sum += row.Value(paid).toLongLong();
+  });
   fpSpread->SetReDraw(true);
   if (!read) return;
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);

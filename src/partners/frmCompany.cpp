@@ -37,66 +37,68 @@ namespace {
 
 const QString kCompanyListTitle = QStringLiteral("거래처관리");
 const QString kCompanyModule = QStringLiteral("C0004");
-constexpr int kCompanyCols = 40;
 
-// The search fields in the order of CbSerch, each with the columns that it
-// searches; the telephone search ignores the dashes on both sides.
-struct CompanySearchField {
-  const char* caption;
-  const char* columns;
-};
-const CompanySearchField kCompanySearchFields[] = {
-    {"거래처명", "C.CorpNm"},   {"사업자번호", "C.OwnRegNo"},
-    {"대표자명", "C.RepreNm"},  {"전화번호", "C.TelNo1,C.TelNo2,C.HPhoneNo,C.FaxNo"},
-    {"주소", "C.Address1,C.Address2"}, {"업태/업종", "C.UpTae,C.JongMok"},
-    {"담당자명", "C.staffNm"},  {"계좌번호", "C.AccountNo"},
-    {"주민번호", "C.DepJuminNo"}, {"예금주명", "C.Depositer"},
-    {"비고사항", "C.Remark"},
-};
-constexpr int kCompanyPhoneSearch = 3;
+namespace lc = listcolumns;
 
 constexpr quint32 kCompanyRed = Spread::Rgb(255, 0, 0);
-const GridColumn kCompanyColumns[kCompanyCols] = {
-    {"번호", 8, true, false, 0, 0},
-    {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
-    {"구분", 10, true, false, Spread::Rgb(241, 243, 250), 0},
-    {"거래처명", 18, false, false, 0, 0},
-    {"사업자번호", 11, true, false, 0, 0},
-    {"대표자명", 10, false, false, 0, 0},
-    {"업태", 10, false, false, 0, 0},
-    {"업종", 10, false, false, 0, 0},
-    {"대표번호", 11, false, false, Spread::Rgb(247, 252, 241), 0},
-    {"전화번호", 11, false, false, 0, 0},
-    {"휴대번호", 11, false, false, 0, 0},
-    {"팩스번호", 11, false, false, 0, 0},
-    {"취급상품1", 12, false, false, 0, 0},
-    {"취급상품2", 12, false, false, 0, 0},
-    {"매출건수", 8, false, true, Spread::Rgb(253, 241, 227), 0},
-    {"매입건수", 8, false, true, Spread::Rgb(228, 234, 244), 0},
-    {"거래금액", 8, false, true, Spread::Rgb(247, 252, 241), 0},
-    {"거래잔액", 8, false, true, Spread::Rgb(253, 241, 227), kCompanyRed},
-    {"주소", 40, false, false, 0, 0},
-    {"홈페이지", 18, false, false, 0, 0},
-    {"이메일", 18, false, false, 0, 0},
-    {"개업일시", 9, true, false, 0, 0},
-    {"폐업일시", 9, true, false, 0, 0},
-    {"담당자명", 10, false, false, 0, 0},
-    {"직책", 10, false, false, 0, 0},
-    {"부서", 10, false, false, 0, 0},
-    {"전화번호", 11, false, false, 0, 0},
-    {"휴대번호", 11, false, false, 0, 0},
-    {"이메일", 18, false, false, 0, 0},
-    {"은행명", 10, false, false, 0, 0},
-    {"계좌번호", 13, false, false, 0, 0},
-    {"주민번호", 13, false, false, 0, 0},
-    {"예금주명", 10, false, false, 0, 0},
-    {"결제일", 6, true, false, 0, 0},
-    {"계산서", 7, true, false, 0, 0},
-    {"비고사항", 40, false, false, 0, 0},
-    {"등록자", 9, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 9, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
+const lc::Columns kCompanyColumns = {
+    // The search fields and the date kinds, in their boxes' order; the
+    // telephone search ignores the dashes on both sides.
+    {"거래처명", nullptr, 0, lc::Search | lc::NoColumn, "C.CorpNm"},
+    {"사업자번호", nullptr, 0, lc::Search | lc::NoColumn, "C.OwnRegNo"},
+    {"대표자명", nullptr, 0, lc::Search | lc::NoColumn, "C.RepreNm"},
+    {"전화번호", nullptr, 0, lc::Search | lc::Dashless | lc::NoColumn, "C.TelNo1,C.TelNo2,C.HPhoneNo,C.FaxNo"},
+    {"주소", nullptr, 0, lc::Search | lc::NoColumn, "C.Address1,C.Address2"},
+    {"업태/업종", nullptr, 0, lc::Search | lc::NoColumn, "C.UpTae,C.JongMok"},
+    {"담당자명", nullptr, 0, lc::Search | lc::NoColumn, "C.staffNm"},
+    {"계좌번호", nullptr, 0, lc::Search | lc::NoColumn, "C.AccountNo"},
+    {"주민번호", nullptr, 0, lc::Search | lc::NoColumn, "C.DepJuminNo"},
+    {"예금주명", nullptr, 0, lc::Search | lc::NoColumn, "C.Depositer"},
+    {"비고사항", nullptr, 0, lc::Search | lc::NoColumn, "C.Remark"},
+    {"등록일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.RegDt"},
+    {"수정일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.UpdateDt"},
+    {"개업일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.OpenDt"},
+    {"페업일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.LeaveDt"},
+    {"번호", "CorpCd", 8, lc::Key | lc::Centred},
+    {"상태", "CorpStatusNm", 8, lc::Centred, nullptr, Spread::Rgb(255, 255, 214)},
+    {"구분", "CorpTypeNm", 10, lc::Centred, nullptr, Spread::Rgb(241, 243, 250)},
+    {"거래처명", "CorpNm", 18, 0},
+    {"사업자번호", "OwnRegNo", 11, lc::Centred},
+    {"대표자명", "RepreNm", 10, 0},
+    {"업태", "UpTae", 10, 0},
+    {"업종", "JongMok", 10, 0},
+    {"대표번호", "TelNo1", 11, 0, nullptr, Spread::Rgb(247, 252, 241)},
+    {"전화번호", "TelNo2", 11, 0},
+    {"휴대번호", "HPhoneNo", 11, 0},
+    {"팩스번호", "FaxNo", 11, 0},
+    {"취급상품1", "GoodNm1", 12, 0},
+    {"취급상품2", "GoodNm2", 12, 0},
+    {"매출건수", "SaleCnt", 8, lc::Number, nullptr, Spread::Rgb(253, 241, 227)},
+    {"매입건수", "BuyCnt", 8, lc::Number, nullptr, Spread::Rgb(228, 234, 244)},
+    {"거래금액", "TotalAmt", 8, lc::Number, nullptr, Spread::Rgb(247, 252, 241)},
+    {"거래잔액", "OpenAmt", 8, lc::Number, nullptr, Spread::Rgb(253, 241, 227), kCompanyRed},
+    {"주소", "Address", 40, 0},
+    {"홈페이지", "HomePage", 18, 0},
+    {"이메일", "EMail", 18, 0},
+    {"개업일시", "OpenDt", 9, lc::Centred},
+    {"폐업일시", "LeaveDt", 9, lc::Centred},
+    {"담당자명", "staffNm", 10, 0},
+    {"직책", "staffLevelNm", 10, 0},
+    {"부서", "staffPartNm", 10, 0},
+    {"전화번호", "staffTelNo", 11, 0},
+    {"휴대번호", "staffHPhoneNo", 11, 0},
+    {"이메일", "staffEMail", 18, 0},
+    {"은행명", "BankNm", 10, 0},
+    {"계좌번호", "AccountNo", 13, 0},
+    {"주민번호", "DepJuminNo", 13, 0},
+    {"예금주명", "Depositer", 10, 0},
+    {"결제일", "PayDayNm", 6, lc::Centred},
+    {"계산서", "PayTaxNm", 7, lc::Centred},
+    {"비고사항", "Remark", 40, 0},
+    {"등록자", "AdminNm", 9, lc::Centred},
+    {"등록일시", "RegDt", 18, 0},
+    {"수정자", "UpdateAdminNm", 9, lc::Centred},
+    {"수정일시", "UpdateDt", 18, 0},
 };
 
 QString CompanyCodeName(const char* column) {
@@ -110,24 +112,26 @@ QString CompanyListColumns() {
   const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.%1)");
   const QStringList cols = {
       QStringLiteral("C.CorpCd"),
-      QStringLiteral("CASE C.CorpStatus WHEN '1' THEN '거래중' WHEN '0' THEN '거래중지' ELSE '코드에러' END"),
-      CompanyCodeName("CorpType"),
+      QStringLiteral("CASE C.CorpStatus WHEN '1' THEN '거래중' WHEN '0' THEN '거래중지' ELSE '코드에러' END AS CorpStatusNm"),
+      CompanyCodeName("CorpType") + QStringLiteral(" AS CorpTypeNm"),
       QStringLiteral("C.CorpNm"), QStringLiteral("C.OwnRegNo"), QStringLiteral("C.RepreNm"), QStringLiteral("C.UpTae"),
       QStringLiteral("C.JongMok"), QStringLiteral("C.TelNo1"), QStringLiteral("C.TelNo2"), QStringLiteral("C.HPhoneNo"),
-      QStringLiteral("C.FaxNo"), cat.arg(QStringLiteral("GoodCd1")), cat.arg(QStringLiteral("GoodCd2")),
+      QStringLiteral("C.FaxNo"), cat.arg(QStringLiteral("GoodCd1")) + QStringLiteral(" AS GoodNm1"),
+      cat.arg(QStringLiteral("GoodCd2")) + QStringLiteral(" AS GoodNm2"),
       QStringLiteral("S.SaleCnt"), QStringLiteral("S.BuyCnt"), QStringLiteral("S.TotalAmt"),
-      QStringLiteral("COALESCE(S.SaleOpen, 0) - COALESCE(S.BuyOpen, 0)"),
-      QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '')"),
+      QStringLiteral("COALESCE(S.SaleOpen, 0) - COALESCE(S.BuyOpen, 0) AS OpenAmt"),
+      QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address"),
       QStringLiteral("C.HomePage"), QStringLiteral("C.EMail"), QStringLiteral("C.OpenDt"), QStringLiteral("C.LeaveDt"),
-      QStringLiteral("C.staffNm"), CompanyCodeName("staffLevel"), CompanyCodeName("staffPart"),
+      QStringLiteral("C.staffNm"), CompanyCodeName("staffLevel") + QStringLiteral(" AS staffLevelNm"),
+      CompanyCodeName("staffPart") + QStringLiteral(" AS staffPartNm"),
       QStringLiteral("C.staffTelNo"), QStringLiteral("C.staffHPhoneNo"), QStringLiteral("C.staffEMail"),
-      CompanyCodeName("BankCd"), QStringLiteral("C.AccountNo"), QStringLiteral("C.DepJuminNo"),
+      CompanyCodeName("BankCd") + QStringLiteral(" AS BankNm"), QStringLiteral("C.AccountNo"), QStringLiteral("C.DepJuminNo"),
       QStringLiteral("C.Depositer"),
-      QStringLiteral("CASE WHEN C.PayDay > 0 THEN CAST(C.PayDay AS VARCHAR(2)) ELSE '' END"),
+      QStringLiteral("CASE WHEN C.PayDay > 0 THEN CAST(C.PayDay AS VARCHAR(2)) ELSE '' END AS PayDayNm"),
       // The tax-invoice kinds are system-code group 14.
-      QStringLiteral("COALESCE(func_GetSysCodeName('14', C.PayTax), '')"),
-      QStringLiteral("C.Remark"), admin.arg(QStringLiteral("AdminCd")), QStringLiteral("C.RegDt"),
-      admin.arg(QStringLiteral("UpdateAdminCd")), QStringLiteral("C.UpdateDt"),
+      QStringLiteral("COALESCE(func_GetSysCodeName('14', C.PayTax), '') AS PayTaxNm"),
+      QStringLiteral("C.Remark"), admin.arg(QStringLiteral("AdminCd")) + QStringLiteral(" AS AdminNm"), QStringLiteral("C.RegDt"),
+      admin.arg(QStringLiteral("UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"), QStringLiteral("C.UpdateDt"),
   };
   return cols.join(QStringLiteral(", "));
 }
@@ -165,6 +169,7 @@ frmCompany::frmCompany()
                               {7, "문자발송", 0, Right::Etc},
                               {8, "메일발송", 0, Right::Etc},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kCompanyColumns,
                  .counters = {QStringLiteral("총 정상거래 : 0 업체"), QStringLiteral("총 거래중지 : 0 업체")},
                  .keepRow = Description::KeepRow::None}) {
   CbCompanyType = AddFilter();
@@ -173,13 +178,6 @@ frmCompany::frmCompany()
 }
 
 void frmCompany::LoadFilters() {
-  QStringList fields;
-  for (const CompanySearchField& f : kCompanySearchFields) fields << QString::fromUtf8(f.caption);
-  SetChoices(CbSerch, fields, 0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"),
-              QStringLiteral("개업일시"), QStringLiteral("페업일시")},
-             0);
   SetChoices(CbCompanyType, {QStringLiteral(" -- 상 태 --"), QStringLiteral("거래중"), QStringLiteral("거래중지")}, 1);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
@@ -197,10 +195,7 @@ void frmCompany::FillCombos() {
 }
 
 void frmCompany::LayoutGrid() {
-  Spread* s = fpSpread;
-  listwindow::StartGrid(s, kCompanyCols, 20);
-  LayOutColumns(s, kCompanyColumns, kCompanyCols);
-  s->SetMaxRows(0);
+  ListFrame::LayoutGrid();
   UseColView();
 }
 
@@ -224,10 +219,7 @@ bool frmCompany::QueryCompanyList() {
                 CompanyTradeSums() + QStringLiteral(") S ON S.CorpCd = C.CorpCd WHERE 1 = 1");
   QVariantList args;
   QStringList conds;
-  QList<const char*> columns;
-  for (const CompanySearchField& f : kCompanySearchFields) columns << f.columns;
-  AddSearchConditions(conds, args, columns, {nullptr, "C.RegDt", "C.UpdateDt", "C.OpenDt", "C.LeaveDt"},
-                      kCompanyPhoneSearch);
+  AddSearchConditions(conds, args);
   for (const QString& c : conds) sql += QStringLiteral(" AND ") + c;
   if (TabControl->Tab() > 0) {
     sql += QStringLiteral(" AND C.CorpType = ?");
@@ -246,9 +238,7 @@ bool frmCompany::QueryCompanyList() {
   }
   listwindow::AddOwnBranch(sql, args, QStringLiteral("C.AgentCd"));
   sql += QStringLiteral(" ORDER BY C.CorpType, C.CorpNm");
-  if (DBOpenRecordset(sql, args)) {
-    fpSpread->SetMaxRows(gAdoRs->RecordCount());
-    fpSpread->SetDataSource(gAdoRs->Data());
+  if (FillRows(sql, args)) {
     for (int r = 1; r <= fpSpread->MaxRows(); ++r)
       SetCellColor(fpSpread, 2, r, 0,
                    GetCellText(fpSpread, 2, r) == QStringLiteral("거래중") ? Spread::Rgb(0, 0, 255) : kCompanyRed);

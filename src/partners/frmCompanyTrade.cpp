@@ -32,32 +32,32 @@ namespace {
 
 const QString kLedgerTitle = QStringLiteral("거래현황");
 const QString kLedgerModule = QStringLiteral("C0005");
-constexpr int kLedgerCols = 22;
-constexpr int kLedgerKindCol = 22;
 
-const GridColumn kLedgerColumns[kLedgerCols] = {
-    {"번호", 7, true, false, 0, 0},
-    {"구분", 8, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
-    {"처리일시", 10, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
-    {"거래처", 15, false, false, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
-    {"사업자번호", 12, false, false, 0, 0},
-    {"거래항목", 20, false, false, Spread::Rgb(0xF8, 0xF0, 0xD5), 0},
-    {"단가", 8, false, true, 0, 0},
-    {"규격", 8, true, false, 0, 0},
-    {"수량", 8, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
-    {"단위", 8, true, false, 0, 0},
-    {"금액", 10, false, true, 0, 0},
-    {"부가세", 8, false, true, 0, 0},
-    {"처리금액", 10, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
-    {"잔여금액", 10, false, true, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
-    {"영업소", 10, true, false, 0, 0},
-    {"거래내용", 40, false, false, 0, 0},
-    {"등록자", 8, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 8, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
-    {"", 0, false, false, 0, 0},
-    {"", 0, false, false, 0, 0},
+namespace lc = listcolumns;
+const lc::Columns kLedgerColumns = {
+    {"번호", "CTradeCd", 7, lc::Key | lc::Hidden | lc::Centred},
+    {"구분", "TradeTypeNm", 8, lc::Centred, nullptr, Spread::Rgb(0xFF, 0xFF, 0xD6)},
+    {"처리일시", "TradeDt", 10, lc::Centred, nullptr, Spread::Rgb(0xF7, 0xFC, 0xF1)},
+    {"거래일시", nullptr, 0, lc::DateKind | lc::NoColumn, "T.TradeDt"},
+    {"거래처", "CorpNm", 15, lc::Search, "C.CorpNm", Spread::Rgb(0xE4, 0xEA, 0xF4)},
+    {"사업자번호", "OwnRegNo", 12, lc::Search | lc::Dashless, "C.OwnRegNo"},
+    {"거래항목", "TradeNm", 20, 0, nullptr, Spread::Rgb(0xF8, 0xF0, 0xD5)},
+    {"단가", "UnitAmt", 8, lc::Number},
+    {"규격", "TSize", 8, lc::Centred},
+    {"수량", "TCnt", 8, lc::Number, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+    {"단위", "TUnit", 8, lc::Centred},
+    {"금액", "TAmt", 10, lc::Number},
+    {"부가세", "TVAmt", 8, lc::Number},
+    {"처리금액", "InAmt", 10, lc::Number, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
+    {"잔여금액", "OpenAmt", 10, lc::Number, nullptr, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
+    {"영업소", "AgentNm", 10, lc::Centred},
+    {"거래내용", "TradeRemark", 40, lc::Search, "T.TradeRemark"},
+    {"등록자", "AdminNm", 8, lc::Centred},
+    {"등록일시", "RegDt", 18, lc::DateKind, "T.RegDt"},
+    {"수정자", "UpdateAdminNm", 8, lc::Centred},
+    {"수정일시", "UpdateDt", 18, lc::DateKind, "T.UpdateDt"},
+    {"", "CashCode", 0, lc::Hidden},
+    {"", "TradeType", 0, lc::Hidden},
 };
 
 
@@ -66,11 +66,11 @@ const GridColumn kLedgerColumns[kLedgerCols] = {
 QString LedgerColumns() {
   return QStringList{
       QStringLiteral("T.CTradeCd"),
-      QStringLiteral("CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END"),
+      QStringLiteral("CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END AS TradeTypeNm"),
       QStringLiteral("T.TradeDt"),
       QStringLiteral("C.CorpNm"),
       QStringLiteral("C.OwnRegNo"),
-      QStringLiteral("COALESCE(K.Value1, '')"),
+      QStringLiteral("COALESCE(K.Value1, '') AS TradeNm"),
       QStringLiteral("T.UnitAmt"),
       QStringLiteral("T.TSize"),
       QStringLiteral("T.TCnt"),
@@ -79,12 +79,12 @@ QString LedgerColumns() {
       QStringLiteral("T.TVAmt"),
       QStringLiteral("T.InAmt"),
       // What is left open is the one figure that every partner screen shows.
-      database::partners::TradeOpenSql(QStringLiteral("T")),
-      QStringLiteral("CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END"),
+      database::partners::TradeOpenSql(QStringLiteral("T")) + QStringLiteral(" AS OpenAmt"),
+      QStringLiteral("CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END AS AgentNm"),
       QStringLiteral("T.TradeRemark"),
       QStringLiteral("R.AdminNm"),
       QStringLiteral("T.RegDt"),
-      QStringLiteral("U.AdminNm"),
+      QStringLiteral("U.AdminNm AS UpdateAdminNm"),
       QStringLiteral("T.UpdateDt"),
       QStringLiteral("T.CashCode"),
       QStringLiteral("T.TradeType"),
@@ -103,6 +103,8 @@ frmCompanyTrade::frmCompanyTrade()
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kLedgerColumns,
+                 .daysChosen = 1,
                  .counters = QStringList(4),
                  .countersBelow = true,
                  .keepRow = Description::KeepRow::None}) {
@@ -116,20 +118,7 @@ frmCompanyTrade::frmCompanyTrade()
   resize(1100, 640);
 }
 
-void frmCompanyTrade::LayoutGrid() {
-  Spread* s = fpSpread;
-  listwindow::StartGrid(s, kLedgerCols, 20);
-  LayOutColumns(s, kLedgerColumns, kLedgerCols);
-  s->SetMaxRows(0);
-  for (int c : {1, 21, kLedgerKindCol}) HideCol(s, c);
-}
-
 void frmCompanyTrade::LoadFilters() {
-  SetChoices(CbSerch, {QStringLiteral("거래처"), QStringLiteral("사업자번호"), QStringLiteral("거래내용")}, 0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("거래일시"), QStringLiteral("등록일시"),
-              QStringLiteral("수정일시")},
-             1);
   DtpDt(0)->SetDate(QDate(appclock::Today().year(), appclock::Today().month(), 1));
   ShowLedgerTotals(0, 0, 0);
 }
@@ -141,9 +130,7 @@ void frmCompanyTrade::FillCombos() {
 void frmCompanyTrade::SearchList() {
   QStringList conds;
   QVariantList args;
-  // The registration number is compared without its dashes on both sides.
-  AddSearchConditions(conds, args, {"C.CorpNm", "C.OwnRegNo", "T.TradeRemark"},
-                      {nullptr, "T.TradeDt", "T.RegDt", "T.UpdateDt"}, 1);
+  AddSearchConditions(conds, args);
   if (TabControl->Tab() == 1) conds << QStringLiteral("T.TradeType = '1'");
   if (TabControl->Tab() == 2) conds << QStringLiteral("T.TradeType = '0'");
   if (CbTrade->currentIndex() > 0) {
@@ -163,12 +150,19 @@ void frmCompanyTrade::SearchList() {
   // money to pay.
   qint64 amount = 0, settled = 0, open = 0;
   QString scratch;
-  if (!DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) {
-        amount += row.Int(10);
-        settled += row.Int(12);
-        const QStringView kind = row.TextView(kLedgerKindCol - 1, scratch);
-        if (kind == u"0") open += row.Int(13);
-        else if (kind == u"1") open -= row.Int(13);
+  int total = -1, paid = -1, left = -1, type = -1;
+  if (!FillRows(sql, args, [&](const adodb::Cursor& row) {
+        if (total < 0) {
+          total = row.Column(QStringLiteral("TAmt"));
+          paid = row.Column(QStringLiteral("InAmt"));
+          left = row.Column(QStringLiteral("OpenAmt"));
+          type = row.Column(QStringLiteral("TradeType"));
+        }
+        amount += row.Int(total);
+        settled += row.Int(paid);
+        const QStringView kind = row.TextView(type, scratch);
+        if (kind == u"0") open += row.Int(left);
+        else if (kind == u"1") open -= row.Int(left);
       }))
     return;
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);

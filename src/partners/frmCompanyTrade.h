@@ -15,7 +15,6 @@ class frmCompanyTrade : public ListFrame {
   QComboBox* CbTrade;
 
  protected:
-  void LayoutGrid() override;
   void LoadFilters() override;
   void FillCombos() override;
   void SearchList() override;

@@ -35,35 +35,40 @@ namespace {
 
 const QString kTaxListTitle = QStringLiteral("세금계산서 관리");
 const QString kTaxListModule = QStringLiteral("D0001");
-constexpr int kTaxListCols = 24;
 constexpr int kTaxListKindCol = 23;
 constexpr int kTaxListKeyCol = 24;
 
-const GridColumn kTaxListColumns[kTaxListCols] = {
-    {"번호", 9, true, false, 0, 0},
-    {"상태", 10, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
-    {"구분", 7, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-    {"발행일시", 10, true, false, Spread::Rgb(0xF8, 0xF0, 0xD5), 0},
-    {"상호명", 15, false, false, 0, 0},
-    {"사업자번호", 11, false, false, 0, 0},
-    {"대표자명", 10, false, false, 0, 0},
-    {"휴대번호", 10, false, false, 0, 0},
-    {"품목/규격", 13, false, false, 0, 0},
-    {"공급가액", 10, false, true, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
-    {"부가세", 10, false, true, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
-    {"합계금액", 10, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
-    {"영수구분", 8, true, false, Spread::Rgb(0xF8, 0xF0, 0xD5), 0},
-    {"(E)문서번호", 20, false, false, 0, 0},
-    {"발행지점", 9, true, false, 0, 0},
-    {"담당자", 9, true, false, 0, 0},
-    {"발행이메일", 18, false, false, 0, 0},
-    {"비고사항", 35, false, false, 0, 0},
-    {"등록자", 9, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 9, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
-    {"매입/매출", 0, false, false, 0, 0},
-    {"기본키", 0, false, false, 0, 0},
+namespace lc = listcolumns;
+const lc::Columns kTaxListColumns = {
+    {"번호", "BookIndexNo", 9, lc::Centred},
+    {"상태", "ETaxStatusNm", 10, lc::Centred, nullptr, Spread::Rgb(0xF7, 0xFC, 0xF1)},
+    {"구분", "TaxKind", 7, lc::Centred, nullptr, Spread::Rgb(0xF1, 0xF3, 0xFA)},
+    {"발행일시", "TMakeDt", 10, lc::Centred | lc::DateKind, "T.TMakeDt", Spread::Rgb(0xF8, 0xF0, 0xD5)},
+    {"상호명", "Tar_CorpNm", 15, 0},
+    {"사업자번호", "Tar_OwnRegNo", 11, 0},
+    {"발행대상", nullptr, 0, lc::Search | lc::NoColumn, "T.Tar_CorpNm"},
+    {"사업자(주민)", nullptr, 0, lc::Search | lc::NoColumn, "T.Tar_OwnRegNo"},
+    {"대표자명", "Tar_RePreNm", 10, 0},
+    {"휴대번호", "Tar_HTelNo", 10, 0},
+    {"품목/규격", "ItemNm", 13, 0},
+    {"공급가액", "PutAmt", 10, lc::Number, nullptr, Spread::Rgb(0xF7, 0xFC, 0xF1)},
+    {"부가세", "PutVatAmt", 10, lc::Number, nullptr, Spread::Rgb(0xF7, 0xFC, 0xF1)},
+    {"합계금액", "PutTAmt", 10, lc::Number, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+    {"영수구분", "PutTypeNm", 8, lc::Centred, nullptr, Spread::Rgb(0xF8, 0xF0, 0xD5)},
+    {"(E)문서번호", "ETaxNo", 20, 0},
+    {"발행지점", "AgentNm", 9, lc::Centred},
+    {"담당자", "Tar_StraffNm", 9, lc::Centred | lc::Search, "T.Tar_StraffNm"},
+    {"발행이메일", "Tar_Email", 18, lc::Search, "T.Tar_Email"},
+    {"책번호", nullptr, 0, lc::Search | lc::NoColumn, "T.BookNo"},
+    {"일련번호", nullptr, 0, lc::Search | lc::NoColumn, "T.IndexNo"},
+    {"문서번호", nullptr, 0, lc::Search | lc::NoColumn, "T.ETaxNo"},
+    {"비고사항", "Remark", 35, lc::Search, "T.Remark"},
+    {"등록자", "AdminNm", 9, lc::Centred},
+    {"등록일시", "RegDt", 18, lc::DateKind, "T.RegDt"},
+    {"수정자", "UpdateAdminNm", 9, lc::Centred},
+    {"수정일시", "UpdateDt", 18, lc::DateKind, "T.UpdateDt"},
+    {"매입/매출", "TMakeType", 0, lc::Hidden},
+    {"기본키", "TaxCd", 0, lc::Key | lc::Hidden},
 };
 
 const char* const kTaxListCodeColumns[] = {"T.TTaxType", "T.TVatType", "T.TPutType"};
@@ -71,12 +76,12 @@ const char* const kTaxListCodeColumns[] = {"T.TTaxType", "T.TVatType", "T.TPutTy
 const QString kTaxListSelect = QStringLiteral(
     "SELECT CASE WHEN T.BookNo IS NULL THEN '' ELSE substr(T.BookNo, 1, 4) || '-' || "
     "CAST(CAST(substr(T.BookNo, length(T.BookNo) - 3, 4) AS INTEGER) AS VARCHAR(10)) || '-' || "
-    "CAST(CAST(T.IndexNo AS INTEGER) AS VARCHAR(10)) END, "
-    "func_GetTaxCodeName('77', T.E_Tax_Status), 0, T.TMakeDt, T.Tar_CorpNm, T.Tar_OwnRegNo, T.Tar_RePreNm, "
-    "T.Tar_HTelNo, COALESCE((SELECT TaxSubDtNm FROM TaxSub S WHERE S.TaxCd = T.TaxCd AND S.TaxSortIndex = 1), ''), "
-    "T.PutAmt, T.PutVatAmt, T.PutTAmt, CASE WHEN T.TPutType = '0' THEN '청구' ELSE '영수' END, T.ETaxNo, "
-    "CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END, "
-    "T.Tar_StraffNm, T.Tar_Email, T.Remark, R.AdminNm, T.RegDt, U.AdminNm, T.UpdateDt, T.TMakeType, T.TaxCd "
+    "CAST(CAST(T.IndexNo AS INTEGER) AS VARCHAR(10)) END AS BookIndexNo, "
+    "func_GetTaxCodeName('77', T.E_Tax_Status) AS ETaxStatusNm, 0 AS TaxKind, T.TMakeDt, T.Tar_CorpNm, T.Tar_OwnRegNo, T.Tar_RePreNm, "
+    "T.Tar_HTelNo, COALESCE((SELECT TaxSubDtNm FROM TaxSub S WHERE S.TaxCd = T.TaxCd AND S.TaxSortIndex = 1), '') AS ItemNm, "
+    "T.PutAmt, T.PutVatAmt, T.PutTAmt, CASE WHEN T.TPutType = '0' THEN '청구' ELSE '영수' END AS PutTypeNm, T.ETaxNo, "
+    "CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END AS AgentNm, "
+    "T.Tar_StraffNm, T.Tar_Email, T.Remark, R.AdminNm, T.RegDt, U.AdminNm AS UpdateAdminNm, T.UpdateDt, T.TMakeType, T.TaxCd "
     // The branch and staff names by left joins on their keys, one row at most each.
     "FROM TaxMst T LEFT JOIN Agent G ON G.AgentCd = T.AgentCd LEFT JOIN Admin R ON R.AdminCd = T.AdminCd "
     "LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd");
@@ -97,6 +102,8 @@ frmTaxReport::frmTaxReport()
                               {7, "문자발송", 0, Right::Etc},
                               {8, "종이인쇄", 0, Right::Print, true},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kTaxListColumns,
+                 .daysChosen = 1,
                  .counters = QStringList(4),
                  .countersBelow = true,
                  .keepRow = Description::KeepRow::None}) {
@@ -118,18 +125,9 @@ frmTaxReport::frmTaxReport()
 
 void frmTaxReport::LoadFilters() {
   activations_ = 0;
-  SetChoices(CbSerch,
-             {QStringLiteral("발행대상"), QStringLiteral("사업자(주민)"), QStringLiteral("담당자"),
-              QStringLiteral("발행이메일"), QStringLiteral("책번호"), QStringLiteral("일련번호"),
-              QStringLiteral("문서번호"), QStringLiteral("비고사항")},
-             0);
   SetChoices(CbType(0), {QStringLiteral(" - 과세구분 -"), QStringLiteral("과세"), QStringLiteral("면세")}, 0);
   SetChoices(CbType(1), {QStringLiteral(" - 부 가 세 -"), QStringLiteral("포함"), QStringLiteral("별도")}, 0);
   SetChoices(CbType(2), {QStringLiteral(" - 영수구분 -"), QStringLiteral("청구"), QStringLiteral("영수")}, 0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"),
-              QStringLiteral("수정일시")},
-             1);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
   TabControl->SetTab(1);
@@ -153,11 +151,7 @@ void frmTaxReport::Form_Activate() {
 void frmTaxReport::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  listwindow::StartGrid(s, kTaxListCols, 20);
-  LayOutColumns(s, kTaxListColumns, kTaxListCols);
-  s->SetMaxRows(0);
-  HideCol(s, kTaxListKindCol);
-  HideCol(s, kTaxListKeyCol);
+  ListFrame::LayoutGrid();
   s->SetReDraw(true);
 }
 
@@ -165,11 +159,7 @@ void frmTaxReport::SearchList() {
   Trap([this] {
     QStringList conds;
     QVariantList args;
-    // The columns of CbSerch and of CbDays, in their order.
-    AddSearchConditions(conds, args,
-                        {"T.Tar_CorpNm", "T.Tar_OwnRegNo", "T.Tar_StraffNm", "T.Tar_Email", "T.BookNo", "T.IndexNo",
-                         "T.ETaxNo", "T.Remark"},
-                        {nullptr, "T.TMakeDt", "T.RegDt", "T.UpdateDt"});
+    AddSearchConditions(conds, args);
     for (int i = 0; i < 3; ++i) {
       if (CbType(i)->currentIndex() <= 0) continue;
       conds << QString::fromLatin1(kTaxListCodeColumns[i]) + QStringLiteral(" = ?");
@@ -181,8 +171,12 @@ void frmTaxReport::SearchList() {
                         QStringLiteral(" ORDER BY T.TMakeDt DESC, T.RegDt DESC");
     // The three amounts are summed from the rows as they go into the grid.
     qint64 sums[3] = {};
-    if (DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) {
-          for (int k = 0; k < 3; ++k) sums[k] += row.Int(9 + k);
+    const char* const amountFields[3] = {"PutAmt", "PutVatAmt", "PutTAmt"};
+    int amounts[3] = {-1, -1, -1};
+    if (FillRows(sql, args, [&](const adodb::Cursor& row) {
+          if (amounts[0] < 0)
+            for (int k = 0; k < 3; ++k) amounts[k] = row.Column(QString::fromLatin1(amountFields[k]));
+          for (int k = 0; k < 3; ++k) sums[k] += row.Int(amounts[k]);
         })) {
       const int rows = fpSpread->MaxRows();
       // A person's invoice carries a resident number: the list shows it masked.

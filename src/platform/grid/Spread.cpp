@@ -954,6 +954,31 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   TakeFilledColumns(filled, count, rows.Columns());
 }
 
+namespace {
+QStringList MappedNames(const QStringList& names, const QList<int>& fieldOf, int cols) {
+  QStringList mapped;
+  for (int c = 0; c < cols; ++c) mapped << (fieldOf[c] >= 0 && fieldOf[c] < names.size() ? names[fieldOf[c]] : QString());
+  return mapped;
+}
+}  // namespace
+
+void Spread::SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
+                           const std::function<void(const adodb::Cursor&)>& onRow) {
+  const int cols = std::min(int(fieldOf.size()), d_->maxCols);
+  std::vector<TextColumn> filled = FillColumns(cols, std::max(d_->maxRows, d_->fillRows));
+  int count = 0;
+  QString scratch;
+  while (rows.Next()) {
+    for (int c = 0; c < cols; ++c) {
+      const int f = fieldOf[c];
+      filled[size_t(c)].Append(f >= 0 && f < rows.FieldCount() ? rows.TextView(f, scratch) : QStringView());
+    }
+    if (onRow) onRow(rows);
+    ++count;
+  }
+  TakeFilledColumns(filled, count, MappedNames(rows.Columns(), fieldOf, cols));
+}
+
 void Spread::DataSourceFilled() {
   SpreadData& d = *d_;
   d.activeRow = std::clamp(d.activeRow, 1, std::max(1, d.maxRows));

@@ -352,6 +352,11 @@ class Spread : public QWidget {
   // pass over the grid after it: names from a lookup, texts made of several
   // columns.
   void SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
+  // Binds a result by name: grid column k is filled from result column
+  // fieldOf[k - 1] (-1 leaves it empty), whatever the result's order; the
+  // grid has fieldOf.size() columns (up to MaxCols). `onRow` as above.
+  void SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
+                     const std::function<void(const adodb::Cursor&)>& onRow = {});
 
   // --- reading for print, preview and export (no Col/Row movement) ---------
 
