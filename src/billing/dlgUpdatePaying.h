@@ -11,11 +11,9 @@ class QPlainTextEdit;
 
 class dlgUpdatePaying : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdatePaying();
 
-  QString pFrm;
 
   QLabel* LblKey;                         // Tag: the rental key
   QLabel* PLGoodNm;                       // the customer (and business) name

@@ -17,11 +17,9 @@ class QRadioButton;
 
 class dlgUpdateCash : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateCash();
 
-  QString pFrm;
 
   // Loads the entry into the fields.
   Q_INVOKABLE void Sp_GetCashPayment(int CashCd);

@@ -21,11 +21,9 @@ QString StoredNumberText(const QVariant& v);
 
 class dlgUpdateSupply : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateSupply();
 
-  QString pFrm;
 
   // Loads the item into the fields; a key that finds no row is reported.
   Q_INVOKABLE void Sp_GetSupply(int nSupplyCd);

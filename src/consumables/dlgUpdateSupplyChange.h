@@ -15,11 +15,9 @@ class QLineEdit;
 
 class dlgUpdateSupplyChange : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateSupplyChange();
 
-  QString pFrm;
 
   // Loads the replacement whose RpID is `nGoodCd` (the row's key, whatever
   // its name says); an empty key changes nothing.

@@ -9,13 +9,11 @@ class QPlainTextEdit;
 
 class dlgUpdateBlacklist : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateBlacklist();
 
   // The window refreshed after a save; empty: the bad-customer list.
-  QString pFrm;
 
   // Loads the entry; its key then stands in the Tag of LblKey. A row that is
   // gone, or that may not be changed here, is reported and leaves the Tag

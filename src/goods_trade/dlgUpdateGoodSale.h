@@ -18,11 +18,9 @@ class Spread;
 
 class dlgUpdateGoodSale : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateGoodSale();
 
-  QString pFrm;
 
   // Fills the editor with one stored sale and its lines; nothing while busy.
   // A sale that is gone: its message, and the editor unloads.

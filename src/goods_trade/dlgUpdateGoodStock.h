@@ -14,12 +14,10 @@ class QPlainTextEdit;
 
 class dlgUpdateGoodStock : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
   Q_PROPERTY(int pInOutType MEMBER pInOutType)
  public:
   dlgUpdateGoodStock();
 
-  QString pFrm;
   int pInOutType = 0;
 
   // Fills the editor with one stored movement; nothing while busy.

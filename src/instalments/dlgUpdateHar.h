@@ -16,12 +16,10 @@ class QPlainTextEdit;
 
 class dlgUpdateHar : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateHar();
 
-  QString pFrm;
 
   // Loads a contract; one that is gone is reported and LblKey's Tag stays empty.
   Q_INVOKABLE void Sp_GetHar(qint32 harMstCd);

@@ -17,13 +17,11 @@ class QPlainTextEdit;
 class dlgUpdateHarPay : public EditorForm {
   Q_OBJECT
   Q_PROPERTY(QString pHarCd MEMBER pHarCd)
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateHarPay();
 
   QString pHarCd;  // the contract (HarMstCd)
-  QString pFrm;    // the window refreshed after a save
 
   // Loads a payment; one that is gone is reported and LblKey's Tag stays empty.
   Q_INVOKABLE void Sp_GetHarPay(qint32 harSubCd);

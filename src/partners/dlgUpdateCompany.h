@@ -12,14 +12,12 @@ class Spread;
 
 class dlgUpdateCompany : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateCompany();
 
   // Who opened the editor: "" the partner list, "Serch" the customer and
   // partner search; the one refreshed after a save.
-  QString pFrm;
 
   // Loads the partner into the fields, then lists its trades.
   Q_INVOKABLE void Sp_GetCompany(qint32 nCorpCd);

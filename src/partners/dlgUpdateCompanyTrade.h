@@ -73,6 +73,7 @@ class dlgUpdateCompanyTrade : public EditorForm {
  protected:
   void Form_Load() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  QString& OpenerKey() override { return pFrmNm; }
 
  private:
   void SetTradeDate(const QString& isoDate);

@@ -25,11 +25,9 @@ QString PrintReceipt(int nASKey);
 
 class dlgUpdateAS : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateAS();
 
-  QString pFrm;
 
   // Fills the editor with one stored case; nothing while busy.
   Q_INVOKABLE void Sp_Get_AS(int nASKey);

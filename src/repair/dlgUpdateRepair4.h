@@ -11,11 +11,9 @@ class QPlainTextEdit;
 
 class dlgUpdateRepair4 : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateRepair4();
 
-  QString pFrm;
 
   // The vehicle of a new record: its fields shown, its key in PLRent(0)'s Tag.
   Q_INVOKABLE void SetCar(int nCarID);
