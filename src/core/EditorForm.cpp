@@ -60,7 +60,10 @@ void EditorForm::Save() {
     SetMousePointer(vbDefault);
   }
   TrapSilently([] { DBCloseAll(); });
-  if (!written) return;
+  if (!written) {
+    SayNotWritten();
+    return;
+  }
   SaySaved();
   // The opener refreshes while the editor still holds the record; a failing
   // refresh is the opener's to report and leaves the save done.

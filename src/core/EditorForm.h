@@ -85,6 +85,9 @@ class EditorForm : public Form {
   virtual bool WriteRecord() { return false; }
   // The message of a done save (SayDone).
   virtual void SaySaved() {}
+  // After a write that failed, once its transaction and connection are let
+  // go: a refusal the write only noted, so that no box holds the database.
+  virtual void SayNotWritten() {}
   // After a save the editor closes, or with ClearAfterSave stays for the
   // next record, ClearForNext emptying it.
   bool ClearAfterSave = false;
