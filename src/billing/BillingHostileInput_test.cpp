@@ -88,7 +88,7 @@ TEST_F(BillingHostileInputTest, ThePromisedDateEditorRefusesANonDateAndStoresThe
     auto& d = forms::Get<dlgUpdatePaying>();
     d.pFrm = QStringLiteral("frmRenterDelay");
     d.Load();
-    d.LblKey->setProperty("Tag", QString::number(key));
+    d.record.key = QString::number(key);
     return date ? static_cast<QWidget*>(d.txtUpdate(0)) : static_cast<QWidget*>(d.txtReason);
   };
   const auto save = [] { forms::Get<dlgUpdatePaying>().BtnFunc_Click(0); };

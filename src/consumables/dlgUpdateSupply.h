@@ -24,7 +24,6 @@ class dlgUpdateSupply : public EditorForm {
  public:
   dlgUpdateSupply();
 
-
   // Loads the item into the fields; a key that finds no row is reported.
   Q_INVOKABLE void Sp_GetSupply(int nSupplyCd);
 

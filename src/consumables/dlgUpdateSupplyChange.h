@@ -18,7 +18,6 @@ class dlgUpdateSupplyChange : public EditorForm {
  public:
   dlgUpdateSupplyChange();
 
-
   // Loads the replacement whose RpID is `nGoodCd` (the row's key, whatever
   // its name says); an empty key changes nothing.
   Q_INVOKABLE void Sp_GetService(const QString& nGoodCd);

@@ -21,7 +21,6 @@ class dlgUpdateGoodSale : public EditorForm {
  public:
   dlgUpdateGoodSale();
 
-
   // Fills the editor with one stored sale and its lines; nothing while busy.
   // A sale that is gone: its message, and the editor unloads.
   Q_INVOKABLE void Sp_GetSale(int nSaleID);

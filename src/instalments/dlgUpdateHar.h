@@ -20,7 +20,6 @@ class dlgUpdateHar : public EditorForm {
  public:
   dlgUpdateHar();
 
-
   // Loads a contract; one that is gone is reported and LblKey's Tag stays empty.
   Q_INVOKABLE void Sp_GetHar(qint32 harMstCd);
 

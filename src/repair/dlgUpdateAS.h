@@ -28,7 +28,6 @@ class dlgUpdateAS : public EditorForm {
  public:
   dlgUpdateAS();
 
-
   // Fills the editor with one stored case; nothing while busy.
   Q_INVOKABLE void Sp_Get_AS(int nASKey);
   // Prints the receipt of a stored case.

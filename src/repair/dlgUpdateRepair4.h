@@ -14,7 +14,6 @@ class dlgUpdateRepair4 : public EditorForm {
  public:
   dlgUpdateRepair4();
 
-
   // The vehicle of a new record: its fields shown, its key in PLRent(0)'s Tag.
   Q_INVOKABLE void SetCar(int nCarID);
   // Loads one dispatch record; nothing while busy.
