@@ -44,6 +44,8 @@ void EditorForm::TellOpener(const QString& key) {
   emit saved(key);
 }
 
+bool EditorForm::OpenDatabase() { return DBOpenConnectionWithRetry(); }
+
 void EditorForm::Save() {
   if (!CheckRecord()) return;
   bool written = false;
@@ -51,7 +53,7 @@ void EditorForm::Save() {
     BusyGuard busy(this);
     SetMousePointer(vbHourglass);
     Trap([&] {
-      if (!DBOpenConnectionWithRetry()) return;
+      if (!OpenDatabase()) return;
       DBTransaction trans;
       if (!WriteRecord()) return;
       trans.Commit();

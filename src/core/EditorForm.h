@@ -92,6 +92,9 @@ class EditorForm : public Form {
   // next record, ClearForNext emptying it.
   bool ClearAfterSave = false;
   virtual void ClearForNext() {}
+  // Opens the database the write goes to: the tenant's, unless the editor
+  // writes elsewhere.
+  virtual bool OpenDatabase();
   // Where the opener's name is kept: pFrm, or the editor's own member.
   virtual QString& OpenerKey() { return pFrm; }
   // BtnFunc(2) and on, where the editor has them.
