@@ -3,9 +3,10 @@
 // the payment with its cash-book row (sI_HarPay / sU_HarPay); a new payment
 // of the last instalment may mark the contract paid off in the same write.
 //
-// The opener sets pboolAdd and pFrm, the goods name into PLGoodNm, calls
-// SetPaidCnt(contract) and, for an edit, Sp_GetHarPay(payment); it shows the
-// editor only when LblKey's Tag then holds the payment's key.
+// The opener connects to its save (ConnectOpener), sets pboolAdd, the goods
+// name into PLGoodNm, calls SetPaidCnt(contract) and, for an edit,
+// Sp_GetHarPay(payment); it shows the editor only when LblKey's Tag then
+// holds the payment's key, which other windows read by name.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -52,7 +53,10 @@ class dlgUpdateHarPay : public EditorForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save() override;
-  bool SavePayment(bool paidOff);
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
   void WriteDate(const QDate& date);
+
+  bool paidOff_ = false;  // the last instalment, and the user settles the contract with it
 };
