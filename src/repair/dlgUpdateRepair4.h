@@ -19,7 +19,7 @@ class dlgUpdateRepair4 : public EditorForm {
   // Loads one dispatch record; nothing while busy.
   Q_INVOKABLE void Sp_GetCarRepair4(int nRepair4Key);
 
-  QLabel* LblKey;                    // Tag: the CarRpID of the loaded record
+  QLabel* LblKey;
   ControlArray<QLabel> PLRent;       // 0 number (Tag CarID), 1 model, 2 year, 3 chassis, 4 colour, 5 branch
   ControlArray<QLineEdit> txtUpdate;  // 0 date, 1 time, 2 place; the content is txtRemark
   QPlainTextEdit* txtRemark;         // "txtUpdate(3)"
@@ -40,5 +40,7 @@ class dlgUpdateRepair4 : public EditorForm {
  private:
   void LoadCar(const QString& where, int key, bool withRecord);
   bool ShowCar(const QString& where, const QVariant& key, bool withRecord);
-  void Save() override;
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
 };
