@@ -11,7 +11,6 @@
 #include "counsel/CounselKeys.h"
 #include "database/procedures/order_write.h"
 #include "platform/clock/AppClock.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
