@@ -66,12 +66,17 @@ class dlgUpdateCompany : public EditorForm {
   void ShowTradeTotals();
   void DeleteTrade();
   void OpenTradeEditor(bool add, qint64 key);
-  void Save() override;
-  // One round of the checks against the other partners and the write, in
-  // one transaction; `nameAccepted` once the user said Yes to a duplicate name.
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SayNotWritten() override;
+  void SaySaved() override;
+  // One round of the checks against the other partners and the write;
+  // `nameAccepted` once the user said Yes to a duplicate name.
   enum class SaveStep { Saved, Failed, AskName, NumberHeld };
   SaveStep CheckAndWrite(bool nameAccepted);
   bool SaveCompany();
+  SaveStep step_ = SaveStep::Failed;  // how the last write ended
+  bool nameAccepted_ = false;
   void OnEnter(int index);
   void FieldTyped(int index);
   void FillCombos(const QString& agentCd, const QString& good1, const QString& good2, bool allCategories,
