@@ -12,8 +12,8 @@
 // and pFrm keeps its name as the key of that connection: once another opener
 // (or none) is named there, the earlier one hears no more saves.
 //
-//   void dlgUpdateCash::CheckRecord() { ... }
-//   bool dlgUpdateCash::WriteRecord() { return DBExecute(...); }
+//   bool dlgUpdateCash::CheckRecord() { ... }
+//   bool dlgUpdateCash::WriteRecord() { return cashbook::SaveCashPayment(...); }
 //   void dlgUpdateCash::SaySaved() { SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보")); }
 #pragma once
 #include "platform/forms/ControlArray.h"
@@ -75,7 +75,7 @@ class EditorForm : public Form {
  protected:
   EditorForm(const QString& name, bool adding);
 
-  // The save sequence (below); an editor not yet on it keeps its own.
+  // The save sequence (below).
   virtual void Save();
   // The editor's checks, each saying what is wrong; false stops the save.
   virtual bool CheckRecord() { return true; }
