@@ -66,9 +66,7 @@ TEST_F(BillingHostileInputTest, ThePaymentEditorStoresTheMemoAsItsFieldHoldsIt) 
   SaveEach({[key, cust] {
               auto& d = forms::Get<dlgUpdatePayment>();
               d.pboolAdd = true;
-              d.lblRentKey->setProperty("Tag", QString::number(key));
-              d.LblCustCd->setProperty("Tag", cust);
-              d.lblCustNm->setProperty("Tag", kPlainName);
+              d.payment = {.rentKey = QString::number(key), .custCd = cust, .custNm = kPlainName};
               d.Load();
               d.txtUpdate(2)->setText("1000");
               d.txtUpdate(1)->setText("계좌입금");
@@ -90,7 +88,7 @@ TEST_F(BillingHostileInputTest, ThePromisedDateEditorRefusesANonDateAndStoresThe
     auto& d = forms::Get<dlgUpdatePaying>();
     d.pFrm = QStringLiteral("frmRenterDelay");
     d.Load();
-    d.LblKey->setProperty("Tag", QString::number(key));
+    d.record.key = QString::number(key);
     return date ? static_cast<QWidget*>(d.txtUpdate(0)) : static_cast<QWidget*>(d.txtReason);
   };
   const auto save = [] { forms::Get<dlgUpdatePaying>().BtnFunc_Click(0); };

@@ -134,31 +134,20 @@ bool dlgUpdatePaying::eventFilter(QObject* watched, QEvent* e) {
   return Form::eventFilter(watched, e);
 }
 
-void dlgUpdatePaying::Save() {
-  if (!CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text()))) return;
+bool dlgUpdatePaying::CheckRecord() {
+  if (!CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text()))) return false;
   // The box takes typing: only a real day is stored as the promised date.
-  if (!CheckDateText(txtUpdate(0))) return;
-  const QString date = txtUpdate(0)->text().trimmed();
-  bool saved = false;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    BusyGuard busy(this);
-    SetMousePointer(vbHourglass);
-    // A rental removed meanwhile updates no row: that is no save.
-    saved = DBExecuteChanged(QStringLiteral("UPDATE RentOrder SET PayDting = ?, PayDtRemark = ?, UpdateAdminCd = ?, "
-                                            "EditDt = getdate() WHERE RentKey = ?"),
-                             {TextOrNull(date), TextOrNull(txtReason->toPlainText()),
-                              gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant(),
-                              TagOf(LblKey).trimmed().toLongLong()});
-    SetMousePointer(vbDefault);
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
-  Trap([this] {
-    if (pFrm == QLatin1String("frmRenterDelay")) forms::CallIfLoaded(pFrm, "BtnSerch_Click");
-  });
-  pFrm.clear();
+  return CheckDateText(txtUpdate(0));
+}
+
+bool dlgUpdatePaying::WriteRecord() {
+  // A rental removed meanwhile updates no row: that is no save.
+  return DBExecuteChanged(QStringLiteral("UPDATE RentOrder SET PayDting = ?, PayDtRemark = ?, UpdateAdminCd = ?, "
+                                         "EditDt = getdate() WHERE RentKey = ?"),
+                          {TextOrNull(txtUpdate(0)->text().trimmed()), TextOrNull(txtReason->toPlainText()),
+                           gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant(), record.key.trimmed().toLongLong()});
+}
+
+void dlgUpdatePaying::SaySaved() {
   SayDone(txtUpdate(0)->text() + QStringLiteral("일에 대한 입금예정일을 "), QStringLiteral("입금예정일"));
-  Hide();
-  Unload();
 }

@@ -1,7 +1,7 @@
 // The expected payment date of one rental in arrears, with the reason. The
-// arrears list loads it, sets pFrm, the Tag of LblKey (RentKey), the caption
-// of PLGoodNm and the stored date and reason, then shows it modally; after a
-// save the list named in pFrm is refreshed.
+// arrears list loads it, connects to its save (ConnectOpener), sets the
+// record's key (RentKey), the caption of PLGoodNm and the stored date and
+// reason, then shows it modally.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -11,13 +11,10 @@ class QPlainTextEdit;
 
 class dlgUpdatePaying : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdatePaying();
 
-  QString pFrm;
-
-  QLabel* LblKey;                         // Tag: the rental key
+  QLabel* LblKey;
   QLabel* PLGoodNm;                       // the customer (and business) name
   ControlArray<QLabel> LblTitle;          // 0 the date, 2 the reason, 3 the customer
   ControlArray<QLineEdit> txtUpdate;      // 0 the date "YYYY-MM-DD" (Tag: the calendar's start)
@@ -35,5 +32,7 @@ class dlgUpdatePaying : public EditorForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save() override;
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
 };

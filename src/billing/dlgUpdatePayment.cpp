@@ -192,7 +192,7 @@ void dlgUpdatePayment::Form_Activate() {
 }
 
 void dlgUpdatePayment::ShowPoints() {
-  const QString cust = codepicker::Tag(LblCustCd).trimmed();
+  const QString cust = payment.custCd;
   if (cust.isEmpty()) return;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
@@ -205,7 +205,7 @@ void dlgUpdatePayment::ShowPoints() {
       PlPoint->setText(gAdoRs->Text(QStringLiteral("CustNm")).trimmed() + QStringLiteral("님의 포인트 잔액 : ") +
                        GroupedNumber(balance) + QStringLiteral("  / 이용횟수 : ") +
                        GroupedNumber(gAdoRs->Value(QStringLiteral("UseCnt")).toLongLong()));
-      codepicker::SetTag(PlPoint, QString::number(balance));
+      payment.points = balance;
     }
     DBCloseAll();
   });
@@ -220,9 +220,8 @@ void dlgUpdatePayment::SetDate(const QDate& date) {
 void dlgUpdatePayment::OpenForRow(const QString& opener, const QString& rentKey, const QString& custCd,
                                   const QString& custNm, int orderPayId, const QString& owed) {
   pboolAdd = orderPayId == 0;
-  SetTagOf(lblRentKey, rentKey);
-  SetTagOf(LblCustCd, custCd);
-  SetTagOf(lblCustNm, custNm);
+  payment = {rentKey.trimmed(), custCd.trimmed(), custNm.trimmed()};
+  record.key.clear();
   if (pboolAdd) {
     LblDelayAmt->setText(owed);
     txtUpdate(2)->setText(owed);
@@ -245,7 +244,7 @@ void dlgUpdatePayment::Sp_GetPayment(int nOrderPayID) {
                      "P.EditDt FROM OrderPayment P WHERE P.OrderPayID = ?"),
       {nOrderPayID}, kPaymentRowGone, [&](adodb::Recordset& rs) {
         auto text = [&](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-        codepicker::SetTag(PlOrderPayID, text("OrderPayID"));
+        record.key = text("OrderPayID");
         const QString month = text("ReqMonth");
         CbMonth(0)->setCurrentIndex(month.left(4).toInt() - kPaymentFirstYear);
         CbMonth(1)->setCurrentIndex(month.right(2).toInt() - 1);
@@ -256,7 +255,7 @@ void dlgUpdatePayment::Sp_GetPayment(int nOrderPayID) {
         const QString day = text("PaidDt");
         codepicker::SetTag(txtUpdate(0), day);
         txtUpdate(0)->setText(day.isEmpty() ? QString() : DateWithWeekday(day));
-        codepicker::SetTag(PlPayType, text("PayType"));
+        payment.payType = text("PayType");
         txtUpdate(1)->setText(text("PaidTypeNm"));
         codepicker::SetTag(txtUpdate(1), text("PaidType"));
         txtUpdate(2)->setText(FormatAmount(text("PaidAmt"), QStringLiteral("#,###,###")));
@@ -267,7 +266,7 @@ void dlgUpdatePayment::Sp_GetPayment(int nOrderPayID) {
         if (!rs.Value(QStringLiteral("EditDt")).isNull())
           LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(" (") +
                                text("UpdateAdminNm") + u')');
-        codepicker::SetTag(LblCashCd, text("CashCd"));
+        payment.cashCd = text("CashCd");
         SetComboPayType(CbPayType, text("PayType"), kPaymentFeeTitle);
       });
 }
@@ -357,21 +356,21 @@ bool dlgUpdatePayment::eventFilter(QObject* watched, QEvent* e) {
   return Form::eventFilter(watched, e);
 }
 
-void dlgUpdatePayment::Save() {
+bool dlgUpdatePayment::CheckRecord() {
   // Whole won above 0 only: anything else asks for the amount as an empty field does.
   if (const auto amount = WholeWonValue(txtUpdate(2)->text()); !amount || *amount <= 0) txtUpdate(2)->clear();
-  if (!CheckRequired(txtUpdate(2), NoBlanks(LblTitle(2)->text()))) return;
+  if (!CheckRequired(txtUpdate(2), NoBlanks(LblTitle(2)->text()))) return false;
   const qint64 amount = *WholeWonValue(txtUpdate(2)->text());
   if (CbPayType->currentIndex() <= 0) {
     MsgBox(QStringLiteral("필수항목 : 요금타입은 필수항목입니다. 반드시 선택하여 주십시오.!"), vbCritical,
            QStringLiteral("요금타입"));
     CbPayType->setFocus();
-    return;
+    return false;
   }
   // Money that changes hands is booked on its day.
   if (!OptType(1)->isChecked() && codepicker::Tag(txtUpdate(0)).trimmed().isEmpty() &&
       !CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text())))
-    return;
+    return false;
   if (pboolAdd) {
     if (!LblDelayAmt->text().trimmed().isEmpty()) {
       const qint64 owed = WholeWonValue(LblDelayAmt->text()).value_or(0);
@@ -382,15 +381,15 @@ void dlgUpdatePayment::Save() {
           MsgBox(QStringLiteral("미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 그래도 계속 등록 하시겠습니까?"),
                  vbYesNo | vbCritical, QStringLiteral("미수금액 초과")) == vbNo) {
         txtUpdate(2)->setFocus();
-        return;
+        return false;
       }
     }
     // No balance read (no customer row) holds no points.
     if (codepicker::Tag(txtUpdate(1)).trimmed() == QLatin1String("65") && !txtUpdate(1)->text().isEmpty() &&
-        amount > WholeWonValue(codepicker::Tag(PlPoint)).value_or(0)) {
+        amount > payment.points) {
       MsgBox(QStringLiteral("포인트 부족 : 정산하실 금액이 포인트 잔액보다 많습니다. 확인하여 주십시오.!!!"), vbCritical,
              QStringLiteral("포인트 부족"));
-      return;
+      return false;
     }
   }
   // Money taken or given back was taken or given some way: the cash book needs it.
@@ -398,26 +397,14 @@ void dlgUpdatePayment::Save() {
     MsgBox(QStringLiteral("필수항목 : 수납방식은 필수항목입니다. 반드시 선택하여 주십시오.!"), vbCritical,
            QStringLiteral("수납방식"));
     BtnSelect(0)->setFocus();
-    return;
+    return false;
   }
-  if (!SavePayment()) return;
-  SayDone(txtUpdate(0)->text() + QStringLiteral("에 처리된 내역을 "), QStringLiteral("수납"));
-  const QString opener = pFrm;
-  pFrm.clear();
-  Trap([&] {
-    if (opener == QLatin1String("dlgUpdateOrderStep2"))
-      forms::CallIfLoaded(opener, "Sp_GetOrderPayment",
-                          {QVariant::fromValue(qint32(codepicker::Tag(lblRentKey).trimmed().toLongLong()))});
-    else if (opener == QLatin1String("frmRenterPayment") || opener == QLatin1String("frmRenterCharge"))
-      forms::CallIfLoaded(opener, "BtnSerch_Click");
-  });
-  Hide();
-  Unload();
+  return true;
 }
 
-bool dlgUpdatePayment::SavePayment() {
+bool dlgUpdatePayment::WriteRecord() {
   cashbook::RentalPayment p;
-  p.rentKey = codepicker::Tag(lblRentKey).trimmed().toLongLong();
+  p.rentKey = payment.rentKey.toLongLong();
   p.payStatus = OptType(0)->isChecked() ? QStringLiteral("0") : OptType(1)->isChecked() ? QStringLiteral("1")
                                                                                          : QStringLiteral("2");
   p.reqMonth = CbMonth(0)->currentText().trimmed().left(4) + CbMonth(1)->currentText().trimmed().left(2);
@@ -426,17 +413,10 @@ bool dlgUpdatePayment::SavePayment() {
   if (const QString means = codepicker::Tag(txtUpdate(1)).trimmed(); !means.isEmpty()) p.paidType = means.toLongLong();
   p.paidAmt = WholeWonValue(txtUpdate(2)->text()).value_or(0);
   p.remark = txtMemo->toPlainText().trimmed();
-  bool ok = false;
-  {
-    BusyGuard busy(this);
-    SetMousePointer(vbHourglass);
-    Trap([&] {
-      if (!DBOpenConnectionWithRetry()) return;
-      ok = pboolAdd ? cashbook::InsertRentalPayment(p)
-                    : billing::UpdateRentalPayment(codepicker::Tag(PlOrderPayID).trimmed().toLongLong(), p);
-    });
-    SetMousePointer(vbDefault);
-  }
-  TrapSilently([] { DBCloseAll(); });
-  return ok;
+  return pboolAdd ? cashbook::InsertRentalPayment(p) : billing::UpdateRentalPayment(record.key.toLongLong(), p);
 }
+
+void dlgUpdatePayment::SaySaved() {
+  SayDone(txtUpdate(0)->text() + QStringLiteral("에 처리된 내역을 "), QStringLiteral("수납"));
+}
+

@@ -1,9 +1,9 @@
 // The payment editor: one bill, received payment or refund of a rental
 // order, saved with its cash-book entry.
 //
-// Openers (the order form, the billing and payments lists) call OpenForRow
-// with the row's order, customer and payment. After a save the opener named
-// in pFrm is refreshed.
+// Openers (the order form, the billing and payments lists) connect to saved
+// (ConnectOpener) and call OpenForRow with the row's order, customer and
+// payment; the record's key is the payment's OrderPayID.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -15,30 +15,36 @@ class QRadioButton;
 
 class dlgUpdatePayment : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdatePayment();
-
-  QString pFrm;
 
   // Loads the row into the fields.
   Q_INVOKABLE void Sp_GetPayment(int nOrderPayID);
   // Shows the editor modally for one row of the screen `opener`: an edit of
   // the payment `orderPayId`, or with 0 a new payment of the order `rentKey`
-  // whose amount is preset with `owed` (no refund then). The Tags of
-  // lblRentKey, LblCustCd and lblCustNm take the order, CustCd and name.
+  // whose amount is preset with `owed` (no refund then).
   Q_INVOKABLE void OpenForRow(const QString& opener, const QString& rentKey, const QString& custCd,
                               const QString& custNm, int orderPayId, const QString& owed = QString());
 
+  // What the opener hands over and the load reads beside the fields.
+  struct Payment {
+    QString rentKey;
+    QString custCd;
+    QString custNm;
+    QString payType;   // of the loaded row
+    QString cashCd;    // of the loaded row
+    qint64 points = 0;  // the customer's balance; none read holds none
+  } payment;
+
   QLabel* Label6;                        // the title
-  // Holders of the opener's values (their Tags) that show hints.
-  QLabel* lblRentKey;                    // RentKey
-  QLabel* LblCustCd;                     // CustCd
-  QLabel* lblCustNm;                     // the customer's name
-  QLabel* LblCashCd;                     // CashCd of the loaded row
-  QLabel* PlOrderPayID;                  // OrderPayID of the loaded row
-  QLabel* PlPayType;                     // PayType of the loaded row
-  QLabel* PlPoint;                       // the points; Tag the balance
+  // Hints and captions, named as openers and tests reach them.
+  QLabel* lblRentKey;
+  QLabel* LblCustCd;
+  QLabel* lblCustNm;
+  QLabel* LblCashCd;
+  QLabel* PlOrderPayID;
+  QLabel* PlPayType;
+  QLabel* PlPoint;                       // the customer's points
   QLabel* LblDelayAmt;                   // the order's outstanding amount
   ControlArray<QLabel> LblTitle;         // 0 the date's caption, 2 the amount's
   ControlArray<QLabel> LblRegDt;         // 0 registered, 1 last changed
@@ -66,6 +72,8 @@ class dlgUpdatePayment : public EditorForm {
  private:
   void SetDate(const QDate& date);
   void ShowPoints();
-  void Save() override;
-  bool SavePayment();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
+
 };

@@ -357,9 +357,11 @@ void frmRenterCharge::EditPayment() {
   if (!ChargeRow()) return;
   const qint32 row = fpSpread->ActiveRow();
   Trap([&] {
-    forms::Get<dlgUpdatePayment>().OpenForRow(Name(), GetCellText(fpSpread, 1, row), GetCellText(fpSpread, 3, row),
-                                              GetCellText(fpSpread, 9, row),
-                                              qint32(GetCellText(fpSpread, 23, row).toLongLong()));
+    auto& editor = forms::Get<dlgUpdatePayment>();
+    editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+    editor.OpenForRow(Name(), GetCellText(fpSpread, 1, row), GetCellText(fpSpread, 3, row),
+                      GetCellText(fpSpread, 9, row),
+                      qint32(GetCellText(fpSpread, 23, row).toLongLong()));
   });
 }
 

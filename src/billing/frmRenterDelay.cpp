@@ -293,8 +293,8 @@ void frmRenterDelay::OpenPaying() {
   Trap([&] {
     auto& d = forms::Get<dlgUpdatePaying>();
     d.Load();
-    d.pFrm = Name();
-    SetTagOf(d.LblKey, key);
+    d.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+    d.record.key = key;
     const QString corp = GetCellText(fpSpread, 10, row);
     d.PLGoodNm->setText(GetCellText(fpSpread, 9, row) +
                         (corp.isEmpty() ? QString() : QStringLiteral(" (") + corp + u')'));

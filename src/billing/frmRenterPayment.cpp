@@ -300,8 +300,10 @@ void frmRenterPayment::EditPayment() {
   const qint32 row = fpSpread->ActiveRow();
   EditRow = row;
   Trap([&] {
-    forms::Get<dlgUpdatePayment>().OpenForRow(Name(), GetCellText(fpSpread, 2, row), GetCellText(fpSpread, 3, row),
-                                              GetCellText(fpSpread, 10, row), key.toInt());
+    auto& editor = forms::Get<dlgUpdatePayment>();
+    editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+    editor.OpenForRow(Name(), GetCellText(fpSpread, 2, row), GetCellText(fpSpread, 3, row),
+                      GetCellText(fpSpread, 10, row), key.toInt());
   });
 }
 

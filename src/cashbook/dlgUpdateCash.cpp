@@ -184,7 +184,7 @@ void dlgUpdateCash::Sp_GetCashPayment(int CashCd) {
       DBErrorMessage(adodb::kErrProcedure, cashbook::kCashEntryGoneMessage);
       return;
     }
-    LblKey->setProperty("Tag", rs.Text(QStringLiteral("CashCd")).trimmed());
+    record.key = rs.Text(QStringLiteral("CashCd")).trimmed();
     const bool income = rs.Text(QStringLiteral("CashType")).trimmed() == QLatin1String("0");
     OptType(income ? 0 : 1)->setChecked(true);
     const QString day = rs.Text(QStringLiteral("CashDt")).trimmed();
@@ -293,30 +293,26 @@ bool dlgUpdateCash::eventFilter(QObject* watched, QEvent* e) {
   return Form::eventFilter(watched, e);
 }
 
-void dlgUpdateCash::Save() {
-  if (!CheckRequired(txtUpdate(0), QStringLiteral("일시"))) return;
+bool dlgUpdateCash::CheckRecord() {
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("일시"))) return false;
   // An amount of 0 is no entry: it asks for the amount as an empty field does.
   if (const auto amount = WholeWonValue(txtUpdate(2)->text()); !amount || *amount <= 0) txtUpdate(2)->clear();
-  if (!CheckRequired(txtUpdate(2), LblTitle(2)->text().remove(u' '))) return;
+  if (!CheckRequired(txtUpdate(2), LblTitle(2)->text().remove(u' '))) return false;
   if (CbType->currentIndex() < 0 || CbType->currentData().toInt() == kComboTitleData) {
     MsgBox(QStringLiteral("계정과목 : 계정과목을 선택하여 주십시오.!"), vbOKOnly + vbCritical, QStringLiteral("현금출납"));
     CbType->setFocus();
-    return;
+    return false;
   }
-  const QString key = LblKey->property("Tag").toString().trimmed();
-  if (!pboolAdd && key.isEmpty()) {
+  if (!pboolAdd && record.key.trimmed().isEmpty()) {
     // The entry never loaded: there is nothing to change.
     MsgBox(cashbook::kCashEntryGoneMessage, vbOKOnly + vbCritical, QStringLiteral("현금출납"));
-    return;
+    return false;
   }
-  if (!WriteEntry()) return;
-  SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보"));
-  if (pFrm.isEmpty()) forms::CallIfLoaded(QStringLiteral("frmCashPayment"), "BtnSerch_Click");
-  Hide();
-  Unload();
+  refused_.reset();
+  return true;
 }
 
-bool dlgUpdateCash::WriteEntry() {
+bool dlgUpdateCash::WriteRecord() {
   cashbook::CashEntry e;
   e.cashDt = txtUpdate(0)->property("Tag").toString().trimmed();
   e.cashType = OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
@@ -326,23 +322,16 @@ bool dlgUpdateCash::WriteEntry() {
   if (const QString means = codepicker::Tag(txtUpdate(4)).trimmed(); !means.isEmpty()) e.payType = means.toLongLong();
   e.targetNm = txtUpdate(1)->text();
   e.remark = txtRemark->toPlainText();
-  const qint64 key = LblKey->property("Tag").toString().trimmed().toLongLong();
-  bool ok = false;
-  std::optional<cashbook::CashOwner> refused;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    DBTransaction trans;
-    // What an owner booked stays as it booked it: the writer refuses, and
-    // the refusal is shown once the transaction has let the file go.
-    cashbook::CashOwner owner = cashbook::CashOwner::None;
-    if (!cashbook::SaveCashPayment(e, key, pboolAdd, &owner)) {
-      if (owner != cashbook::CashOwner::None) refused = owner;
-      return;
-    }
-    trans.Commit();
-    ok = true;
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (refused) MsgBox(cashbook::OwnedEntryMessage(*refused), vbOKOnly + vbCritical, QStringLiteral("현금출납"));
-  return ok;
+  // What an owner booked stays as it booked it: the writer refuses, and the
+  // refusal is shown once the transaction has let the file go.
+  cashbook::CashOwner owner = cashbook::CashOwner::None;
+  if (cashbook::SaveCashPayment(e, record.key.trimmed().toLongLong(), pboolAdd, &owner)) return true;
+  if (owner != cashbook::CashOwner::None) refused_ = owner;
+  return false;
 }
+
+void dlgUpdateCash::SayNotWritten() {
+  if (refused_) MsgBox(cashbook::OwnedEntryMessage(*refused_), vbOKOnly + vbCritical, QStringLiteral("현금출납"));
+}
+
+void dlgUpdateCash::SaySaved() { SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보")); }

@@ -3,9 +3,10 @@
 //
 // Openers set pboolAdd (and pFrm, "CASH" from the goods sale, or the fields
 // by name: OptType(0), txtUpdate(0) ... txtUpdate(5)), call
-// Sp_GetCashPayment(CashCd) for an edit, and show it modally. With pFrm
-// empty a save refreshes the cash book list.
+// Sp_GetCashPayment(CashCd) for an edit (the record's key then the CashCd),
+// and show it modally; the cash book list connects to its save.
 #pragma once
+#include "cashbook/CashBook.h"
 #include "core/EditorForm.h"
 
 class QCheckBox;
@@ -17,17 +18,14 @@ class QRadioButton;
 
 class dlgUpdateCash : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateCash();
-
-  QString pFrm;
 
   // Loads the entry into the fields.
   Q_INVOKABLE void Sp_GetCashPayment(int CashCd);
 
   QLabel* PLTitle;
-  QLabel* LblKey;                       // Tag: the CashCd of the loaded entry
+  QLabel* LblKey;
   ControlArray<QLabel> LblTitle;        // 2 "수입금액" / "지출금액"
   ControlArray<QLineEdit> txtUpdate;    // 0 date (Tag "YYYY-MM-DD"), 1 counterpart, 2 amount, 3 VAT,
                                         // 4 payment means (Tag its BasicCd)
@@ -57,6 +55,10 @@ class dlgUpdateCash : public EditorForm {
 
  private:
   void SetDate(const QDate& date);
-  void Save() override;
-  bool WriteEntry();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SayNotWritten() override;
+  void SaySaved() override;
+
+  std::optional<cashbook::CashOwner> refused_;  // who holds the entry the write refused
 };

@@ -46,12 +46,14 @@ class CashEditorTest : public MarrowbyTest {
   }
   dlgUpdateCash& OpenNew() {
     auto& d = forms::Get<dlgUpdateCash>();
+    list_->ConnectEditor(d);  // as the list does when it opens the editor
     d.pboolAdd = true;
     d.Load();
     return d;
   }
   dlgUpdateCash& OpenEdit(int cashCd) {
     auto& d = forms::Get<dlgUpdateCash>();
+    list_->ConnectEditor(d);  // as the list does when it opens the editor
     d.pboolAdd = false;
     d.Sp_GetCashPayment(cashCd);
     return d;
@@ -79,7 +81,7 @@ class CashEditorTest : public MarrowbyTest {
     DBCloseAll();
     return Scalar("SELECT CashCd FROM CashPayment").toLongLong();
   }
-  frmCashPayment* list_ = nullptr;  // refreshed by a save that no other opener asked for
+  frmCashPayment* list_ = nullptr;  // the opener the editors connect to
 };
 
 TEST_F(CashEditorTest, ANewEntryAsksForTheAmountThenTheItem) {

@@ -367,17 +367,22 @@ void frmCashPayment::TabControl_Click() {
   BtnSerch_Click();
 }
 
+void frmCashPayment::ConnectEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+}
+
 void frmCashPayment::OpenEditor() {
   const int rows = fpSpread->MaxRows();
   const int row = fpSpread->ActiveRow();
   if (rows == 0 || row < 1 || row >= rows) return;
-  EditChosenRow(kCashListEditTitle, [](const QString& key) {
+  EditChosenRow(kCashListEditTitle, [this](const QString& key) {
     auto& editor = forms::Get<dlgUpdateCash>();
+    ConnectEditor(editor);
     editor.SetCaption(kCashListEditTitle);
     editor.PLTitle->setText(kCashListEditTitle);
     editor.pboolAdd = false;
     editor.Sp_GetCashPayment(key.toInt());
-    return Loaded{&editor, TagOf(editor.LblKey)};
+    return Loaded{&editor, editor.record.key};
   });
 }
 
@@ -434,6 +439,7 @@ void frmCashPayment::RunCommand(int index) {
   switch (index) {
     case 0: {
       auto& editor = forms::Get<dlgUpdateCash>();
+      ConnectEditor(editor);
       editor.pboolAdd = true;
       Trap([&editor] { editor.ShowModal(); });
       return;

@@ -5,12 +5,16 @@
 #pragma once
 #include "core/ListFrame.h"
 
+class EditorForm;
+
 class frmCashPayment : public ListFrame {
   Q_OBJECT
  public:
   frmCashPayment();
 
   void RunCommand(int index) override;
+  // The entry editor, opened from here, refreshes the list after its save.
+  void ConnectEditor(EditorForm& editor);
   void CbCashType_Click(int index);
   // A new tab offers the categories of its kind, then the refresh.
   void TabControl_Click() override;

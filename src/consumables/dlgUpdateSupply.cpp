@@ -161,30 +161,21 @@ void dlgUpdateSupply::BtnCustomer_Click() {
   txtUpdate(0)->setFocus();
 }
 
-void dlgUpdateSupply::Save() {
-  if (!CheckRequired(txtUpdate(0), QStringLiteral("소모품명"))) return;
+bool dlgUpdateSupply::CheckRecord() {
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("소모품명"))) return false;
   if (CbType->currentIndex() <= 0 || CbType->currentData().toInt() == kComboTitleData) {
     MsgBox(QStringLiteral("필수항목 : 소모품 분류는 필수항목입니다. 반드시 선택하여 주십시오.!!!"), vbOKOnly + vbCritical,
            QStringLiteral("소모품 분류"));
     CbType->setFocus();
-    return;
+    return false;
   }
-  bool saved = false;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    saved = SaveSupply();
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
-  SayDone(QStringLiteral("소모품을 "), QStringLiteral("소모품"));
-  if (pFrm.trimmed().isEmpty()) forms::CallIfLoaded(QStringLiteral("frmGood_Supply"), "BtnSerch_Click");
-  pFrm.clear();
-  Hide();
-  Unload();
+  return true;
 }
 
-bool dlgUpdateSupply::SaveSupply() {
-  BusyGuard busy(this);
+void dlgUpdateSupply::SaySaved() { SayDone(QStringLiteral("소모품을 "), QStringLiteral("소모품")); }
+
+bool dlgUpdateSupply::WriteRecord() {
+  record.key = TagOf(LblKey).trimmed();
   const QVariant staff = gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant();
   const QVariant agent = CbAgent->currentIndex() > 0 && CbAgent->currentData().toInt() != kComboTitleData
                              ? CbAgent->currentData()
@@ -205,7 +196,7 @@ bool dlgUpdateSupply::SaveSupply() {
   return DBExecuteChanged(QStringLiteral("UPDATE Good_Supply SET SpStatus = ?, SpCategory = ?, SpNm = ?, SpChange = ?, "
                                          "SpAmt = ?, Remark = ?, AgentCd = ?, UpdateAdminCd = ?, UpdateDt = getdate() "
                                          "WHERE SupplyID = ?"),
-                          values + QVariantList{TagOf(LblKey).trimmed().toLongLong()});
+                          values + QVariantList{record.key.toLongLong()});
 }
 
 // Enter moves on: status, category, name, cycle, amount, branch, remark, the

@@ -1,9 +1,8 @@
 // The consumable item editor: one consumable part or periodic inspection
 // with its status, category, cycle in days, amount, branch and remark.
 //
-// The consumables list sets pboolAdd (and for an edit the caption and
-// PLTitle, then Sp_GetSupply(key)) and shows it modally; with pFrm empty a
-// save refreshes that list.
+// The consumables list connects to its save, sets pboolAdd (and for an edit
+// the caption and PLTitle, then Sp_GetSupply(key)) and shows it modally.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -21,11 +20,8 @@ QString StoredNumberText(const QVariant& v);
 
 class dlgUpdateSupply : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateSupply();
-
-  QString pFrm;
 
   // Loads the item into the fields; a key that finds no row is reported.
   Q_INVOKABLE void Sp_GetSupply(int nSupplyCd);
@@ -48,6 +44,7 @@ class dlgUpdateSupply : public EditorForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save() override;
-  bool SaveSupply();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
 };

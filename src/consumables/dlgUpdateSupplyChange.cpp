@@ -45,17 +45,6 @@ std::optional<qint64> SupplyChangeCycle(const QString& text) {
   return n;
 }
 
-// The opener's refresh after a save, by its name.
-struct SupplyChangeOpener {
-  const char* form;
-  const char* refresh;
-};
-const SupplyChangeOpener kSupplyChangeOpeners[] = {
-    {"dlgUpdateGood_Sub", "Sp_GetTabDataShow"},
-    {"frmGood_Check", "BtnSerch_Click"},
-    {"frmGood_Check_Tk", "BtnSerch_Click"},
-};
-
 }  // namespace
 
 dlgUpdateSupplyChange::dlgUpdateSupplyChange() : EditorForm(QStringLiteral("dlgUpdateSupplyChange"), false) {
@@ -307,42 +296,30 @@ void dlgUpdateSupplyChange::btnMonthView_Click(int index) {
   }
 }
 
-void dlgUpdateSupplyChange::Save() {
+bool dlgUpdateSupplyChange::CheckRecord() {
   const int item = CbType(1)->currentIndex() > 0 ? CbType(1)->currentData().toInt() : 0;
   if (item == 0 || item == kComboTitleData) {
     MsgBox(QStringLiteral("필수항목 : 처리항목은 필수항목입니다. 반드시 선택하여 주십시오.!!!"), vbOKOnly + vbCritical,
            QStringLiteral("처리항목"));
     CbType(1)->setFocus();
-    return;
+    return false;
   }
   if (!txtUpdate(0)->text().trimmed().isEmpty() && !SupplyChangeCycle(txtUpdate(0)->text())) {
     MsgBox(QStringLiteral("교환주기 : 올바른 주기가 아닙니다. 다시 입력하여 주십시오."), vbOKOnly + vbCritical,
            QStringLiteral("교환주기"));
     txtUpdate(0)->setFocus();
     SelectAllText(txtUpdate(0));
-    return;
+    return false;
   }
-  if (!CheckDateText(txtUpdate(1))) return;
-  bool saved = false;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    saved = SaveServiceRecord();
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
-  SayDone(QStringLiteral("소모품 교환내역을 "), QStringLiteral("소모품 교환"));
-  const QString opener = pFrm.trimmed();
-  pFrm.clear();
-  Hide();
-  for (const SupplyChangeOpener& o : kSupplyChangeOpeners)
-    if (opener == QLatin1String(o.form)) forms::CallIfLoaded(opener, o.refresh);
-  Unload();
+  return CheckDateText(txtUpdate(1));
 }
+
+void dlgUpdateSupplyChange::SaySaved() { SayDone(QStringLiteral("소모품 교환내역을 "), QStringLiteral("소모품 교환")); }
 
 // One insert or update through the procedures that keep each item's current
 // replacement; the cycle and cost have been checked.
-bool dlgUpdateSupplyChange::SaveServiceRecord() {
-  BusyGuard busy(this);
+bool dlgUpdateSupplyChange::WriteRecord() {
+  record.key = TagOf(LblKey).trimmed();
   const int category = CbType(0)->currentIndex() > 0 ? CbType(0)->currentData().toInt() : 0;
   const std::optional<qint64> cycle = SupplyChangeCycle(txtUpdate(0)->text());
   const std::optional<qint64> cost = WholeWonValue(txtUpdate(2)->text());
@@ -358,7 +335,7 @@ bool dlgUpdateSupplyChange::SaveServiceRecord() {
     return DBExecute(QStringLiteral("EXEC sI_Good_Service ?, ?, ?, ?, ?, ?, ?, ?, ?"),
                      QVariantList{TagOf(LblGoodCd).trimmed().toLongLong()} + values);
   return DBExecute(QStringLiteral("EXEC sU_Good_Service ?, ?, ?, ?, ?, ?, ?, ?, ?"),
-                   QVariantList{TagOf(LblKey).trimmed().toLongLong()} + values);
+                   QVariantList{record.key.toLongLong()} + values);
 }
 
 bool dlgUpdateSupplyChange::eventFilter(QObject* watched, QEvent* e) {

@@ -1,10 +1,10 @@
 // The replacement editor: one replacement (or inspection) of a consumable
 // on a goods item, with its done date, cycle, next due date, cost and memo.
 //
-// Openers set pboolAdd, pFrm and the goods code in the Tag of LblGoodCd;
-// for an edit also the caption and Label6 ("교환 수정") and Sp_GetService
-// with the row's RpID; then they show it modally. After a save the opener
-// named in pFrm is refreshed.
+// Openers connect to its save (ConnectOpener), set pboolAdd and the goods
+// code in the Tag of LblGoodCd; for an edit also the caption and Label6
+// ("교환 수정") and Sp_GetService with the row's RpID; then they show it
+// modally.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -15,11 +15,8 @@ class QLineEdit;
 
 class dlgUpdateSupplyChange : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateSupplyChange();
-
-  QString pFrm;
 
   // Loads the replacement whose RpID is `nGoodCd` (the row's key, whatever
   // its name says); an empty key changes nothing.
@@ -54,6 +51,7 @@ class dlgUpdateSupplyChange : public EditorForm {
   void SetDoneDate(const QString& day);
   void ApplyNextDate();
   void CycleTyped();
-  void Save() override;
-  bool SaveServiceRecord();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
 };

@@ -186,7 +186,7 @@ void frmGood_Check::EditReplacement(int row) {
     editor.SetCaption(QStringLiteral("교환 수정"));
     editor.Label6->setText(QStringLiteral("교환 수정"));
     editor.pboolAdd = false;
-    editor.pFrm = Name();
+    editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
     SetTagOf(editor.LblGoodCd, GetCellText(fpSpread, 2, row));
     editor.Sp_GetService(key);
     const Loaded loaded{&editor, TagOf(editor.LblKey).trimmed()};

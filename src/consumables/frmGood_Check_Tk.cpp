@@ -186,7 +186,7 @@ void frmGood_Check_Tk::RecordReplacement(int row) {
     DBCloseAll();
     auto& editor = forms::Get<dlgUpdateSupplyChange>();
     editor.pboolAdd = true;
-    editor.pFrm = Name();
+    editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
     SetTagOf(editor.LblGoodCd, good);
     editor.Load();
     editor.PresetItem(category, supply);

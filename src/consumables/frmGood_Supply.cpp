@@ -124,23 +124,28 @@ void frmGood_Supply::SearchList() {
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
+// The list is the item editor's empty opener: pFrm stays empty.
+void frmGood_Supply::ConnectEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
+}
+
 void frmGood_Supply::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      Trap([] {
+      Trap([this] {
         auto& editor = forms::Get<dlgUpdateSupply>();
         editor.pboolAdd = true;
-        editor.pFrm.clear();  // the empty opener refreshes this list after the save
+        ConnectEditor(editor);
         editor.ShowModal();
       });
       return;
     case 1:
       if (!rows) return;
-      EditChosenRow(QStringLiteral("소모품 수정"), [](const QString& key) {
+      EditChosenRow(QStringLiteral("소모품 수정"), [this](const QString& key) {
         auto& editor = forms::Get<dlgUpdateSupply>();
         editor.pboolAdd = false;
-        editor.pFrm.clear();
+        ConnectEditor(editor);
         editor.SetCaption(QStringLiteral("소모품 수정"));
         editor.PLTitle->setText(QStringLiteral("소모품 수정"));
         editor.Sp_GetSupply(int(key.toLongLong()));

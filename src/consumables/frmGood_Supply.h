@@ -4,6 +4,8 @@
 #pragma once
 #include "core/ListFrame.h"
 
+class EditorForm;
+
 namespace consumables {
 // The current stock of the consumable whose SupplyID is `supplyIdExpr`:
 // its bookings in less its bookings out, of every branch and date.
@@ -16,6 +18,8 @@ class frmGood_Supply : public ListFrame {
   frmGood_Supply();
 
   void RunCommand(int index) override;
+  // The item editor, opened from here, refreshes the list after its save.
+  void ConnectEditor(EditorForm& editor);
 
   // CbSerch: 0 "소모품명", 1 "비고사항"; CbDays: 0 none, 1 RegDt, 2 UpdateDt;
   // tab 0 every category, then one per category in use.

@@ -29,6 +29,55 @@ void EditorForm::BtnFunc_Click(int index) {
   else FuncButton(index);
 }
 
+void EditorForm::ConnectOpener(QObject* opener, const QString& name,
+                               std::function<void(const QString& key)> onSaved) {
+  disconnect(openerLink_);
+  OpenerKey() = name;
+  linkedOpener_ = name.trimmed();
+  openerLink_ = connect(this, &EditorForm::saved, opener, [onSaved = std::move(onSaved)](const QString& key) {
+    onSaved(key);
+  });
+}
+
+void EditorForm::TellOpener(const QString& key) {
+  if (OpenerKey().trimmed().compare(linkedOpener_, Qt::CaseInsensitive) != 0) disconnect(openerLink_);
+  emit saved(key);
+}
+
+bool EditorForm::OpenDatabase() { return DBOpenConnectionWithRetry(); }
+
+void EditorForm::Save() {
+  if (!CheckRecord()) return;
+  bool written = false;
+  {
+    BusyGuard busy(this);
+    SetMousePointer(vbHourglass);
+    Trap([&] {
+      if (!OpenDatabase()) return;
+      DBTransaction trans;
+      if (!WriteRecord()) return;
+      trans.Commit();
+      written = true;
+    });
+    SetMousePointer(vbDefault);
+  }
+  TrapSilently([] { DBCloseAll(); });
+  if (!written) {
+    SayNotWritten();
+    return;
+  }
+  SaySaved();
+  // The opener refreshes while the editor still holds the record; a failing
+  // refresh is the opener's to report and leaves the save done.
+  Trap([&] { TellOpener(record.key); });
+  if (ClearAfterSave) {
+    ClearForNext();
+    return;
+  }
+  Hide();
+  Unload();
+}
+
 void EditorForm::LoadRecord(const QString& sql, const QVariantList& params, const QString& goneMessage,
                             const std::function<void(adodb::Recordset&)>& fill, const std::function<void()>& start) {
   if (gBusy != 0) return;

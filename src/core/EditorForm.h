@@ -1,15 +1,20 @@
 // The base of the dialogs that edit one record (a payment, a cash-book entry,
-// a trade, a repair case ...): pboolAdd that openers set by name, the load of
-// an edit, the save and close buttons with F2 and Esc, the calendar panel,
-// the banner and the message of a save. The opener to refresh after a save
-// (pFrm ...), the fields, checks and texts are each editor's own.
+// a trade, a repair case ...): pboolAdd and pFrm that openers set by name, the
+// load of an edit, the save sequence, the save and close buttons with F2 and
+// Esc, the calendar panel, the banner and the message of a save. The fields,
+// checks, the write and the texts are each editor's own.
 //
-//   dlgUpdateCash::dlgUpdateCash() : EditorForm(QStringLiteral("dlgUpdateCash"), true) {
-//     ...
-//     monthView = AddCalendarPanel();
-//     AddSaveCloseRow(root);
-//   }
-//   void dlgUpdateCash::Save() { ... SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보")); }
+// A save runs CheckRecord, WriteRecord on the open connection inside one
+// transaction, SaySaved, then saved(key) and the close (or ClearForNext).
+// The editor never names its openers: an opener that wants to hear of the
+// save connects when it opens the editor,
+//   editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+// and pFrm keeps its name as the key of that connection: once another opener
+// (or none) is named there, the earlier one hears no more saves.
+//
+//   bool dlgUpdateCash::CheckRecord() { ... }
+//   bool dlgUpdateCash::WriteRecord() { return cashbook::SaveCashPayment(...); }
+//   void dlgUpdateCash::SaySaved() { SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보")); }
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -30,11 +35,28 @@ namespace adodb {
 class Recordset;
 }
 
+// The record an editor edits: its key (empty for a new one the write gives
+// none back), handed to the opener after a save.
+struct EditedRecord {
+  QString key;
+};
+
 class EditorForm : public Form {
   Q_OBJECT
   Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   bool pboolAdd;  // a new record; false: a change of the loaded one
+  QString pFrm;   // the opener's name, the key of its connection to saved
+
+  // The record being edited.
+  EditedRecord record;
+
+  // `opener`, named `name`, hears of each save through `onSaved` until
+  // another opener is named in the editor's opener key (pFrm) or `opener`
+  // goes; an opener connected before loses its connection. `name` goes into
+  // the key.
+  void ConnectOpener(QObject* opener, const QString& name, std::function<void(const QString& key)> onSaved);
 
   ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close, further ones the editor's own
 
@@ -46,10 +68,35 @@ class EditorForm : public Form {
   ControlArray<QPushButton> btnMonthView;
   virtual void btnMonthView_Click(int) {}
 
+ signals:
+  // A save of the record `key` is done.
+  void saved(const QString& key);
+
  protected:
   EditorForm(const QString& name, bool adding);
 
-  virtual void Save() = 0;
+  // The save sequence (below).
+  virtual void Save();
+  // The editor's checks, each saying what is wrong; false stops the save.
+  virtual bool CheckRecord() { return true; }
+  // The write on the open connection, inside the save's transaction; false
+  // (having said why, as the database calls do) rolls it back. A new record
+  // puts the key it got into record.key.
+  virtual bool WriteRecord() { return false; }
+  // The message of a done save (SayDone).
+  virtual void SaySaved() {}
+  // After a write that failed, once its transaction and connection are let
+  // go: a refusal the write only noted, so that no box holds the database.
+  virtual void SayNotWritten() {}
+  // After a save the editor closes, or with ClearAfterSave stays for the
+  // next record, ClearForNext emptying it.
+  bool ClearAfterSave = false;
+  virtual void ClearForNext() {}
+  // Opens the database the write goes to: the tenant's, unless the editor
+  // writes elsewhere.
+  virtual bool OpenDatabase();
+  // Where the opener's name is kept: pFrm, or the editor's own member.
+  virtual QString& OpenerKey() { return pFrm; }
   // BtnFunc(2) and on, where the editor has them.
   virtual void FuncButton(int) {}
 
@@ -97,6 +144,14 @@ class EditorForm : public Form {
   // The message of a save: "정상적으로 <what>등록 하였습니다." titled
   // "<kind> 등록완료" (수정 for a change).
   void SayDone(const QString& what, const QString& kind) const;
+
+ private:
+  // Emits saved(key), first dropping the connection of an opener that the
+  // opener key no longer names.
+  void TellOpener(const QString& key);
+
+  QString linkedOpener_;
+  QMetaObject::Connection openerLink_;
 };
 
 // A press of Return or Enter while not busy: the key that moves an editor on.

@@ -136,3 +136,122 @@ TEST_F(EditorFormTest, TheLoadOfAnEditFillsFromItsRowOrSaysItIsGone) {
     editor->Unload();
   }
 }
+
+namespace {
+
+// An editor on the save sequence: two code rows written as one record, the
+// second one's text given (none fails it).
+class CodeEditor : public EditorForm {
+ public:
+  CodeEditor() : EditorForm(QStringLiteral("CodeEditor"), true) {}
+
+  bool passes = true;
+  QVariant second = QStringLiteral("둘");
+  bool clears = false;
+  QStringList calls;
+
+  void Press() { BtnFunc_Click(0); }
+
+ protected:
+  bool CheckRecord() override {
+    calls << QStringLiteral("check");
+    return passes;
+  }
+  bool WriteRecord() override {
+    calls << QStringLiteral("write");
+    if (!DBExecute(QStringLiteral("INSERT INTO BasicCode (BasicType, Value1) VALUES ('99', '하나')"))) return false;
+    if (!DBExecute(QStringLiteral("INSERT INTO BasicCode (BasicType, Value1) VALUES ('99', ?)"), {second})) return false;
+    record.key = QStringLiteral("99");
+    return true;
+  }
+  void SaySaved() override { SayDone(QStringLiteral("코드를 "), QStringLiteral("코드")); }
+  void ClearForNext() override { calls << QStringLiteral("clear"); }
+  void Form_Load() override { ClearAfterSave = clears; }
+};
+
+// A window that opens editors and counts what it hears.
+struct Opener : QObject {
+  QStringList heard;
+  void Open(EditorForm& editor, const QString& name) {
+    editor.ConnectOpener(this, name, [this, name](const QString& key) { heard << name + QStringLiteral(":") + key; });
+  }
+};
+
+}  // namespace
+
+TEST_F(EditorFormTest, ASaveChecksWritesAsOneTransactionSaysDoneTellsTheOpenerAndCloses) {
+  const struct {
+    const char* what;
+    bool passes;
+    QVariant second;
+    bool clears;
+    QStringList calls;
+    int rows;
+    QString message;
+    bool told;
+    bool open;
+  } cases[] = {
+      {"a record that passes", true, QStringLiteral("둘"), false, {"check", "write"}, 2, "정상적으로 코드를 등록 하였습니다.",
+       true, false},
+      {"a record kept for the next", true, QStringLiteral("둘"), true, {"check", "write", "clear"}, 2,
+       "정상적으로 코드를 등록 하였습니다.", true, true},
+      {"a check that fails", false, QStringLiteral("둘"), false, {"check"}, 0, "", false, true},
+      // The first row is rolled back with the second.
+      {"a write that fails halfway", true, QVariant(), false, {"check", "write"}, 0, "", false, true},
+  };
+  for (const auto& c : cases) {
+    Exec("DELETE FROM BasicCode WHERE BasicType = '99'");
+    auto* editor = new CodeEditor;
+    editor->passes = c.passes;
+    editor->second = c.second;
+    editor->clears = c.clears;
+    editor->Load();
+    Opener opener;
+    opener.Open(*editor, QStringLiteral("frmCodes"));
+    ClearMessages();
+    editor->Press();
+    EXPECT_EQ(editor->calls, c.calls) << c.what;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '99'").toInt(), c.rows) << c.what;
+    if (c.message.isEmpty())
+      EXPECT_TRUE(Messages().isEmpty() || !LastMessage().text.startsWith("정상적으로")) << c.what;
+    else
+      EXPECT_EQ(LastMessage().text, c.message) << c.what;
+    EXPECT_EQ(opener.heard, c.told ? QStringList{"frmCodes:99"} : QStringList{}) << c.what;
+    EXPECT_EQ(editor->IsLoaded(), c.open) << c.what;
+    EXPECT_EQ(gBusy, 0) << c.what;
+    if (editor->IsLoaded()) editor->Unload();
+  }
+}
+
+TEST_F(EditorFormTest, ASaveReachesOnlyTheOpenerThatTheEditorWasLastOpenedFor) {
+  Exec("DELETE FROM BasicCode WHERE BasicType = '99'");
+  auto* editor = new CodeEditor;
+  editor->clears = true;
+  editor->Load();
+  Opener first, second;
+  first.Open(*editor, QStringLiteral("frmFirst"));
+  second.Open(*editor, QStringLiteral("frmSecond"));
+  EXPECT_EQ(editor->pFrm, "frmSecond");
+  editor->Press();
+  EXPECT_EQ(first.heard, QStringList{});
+  EXPECT_EQ(second.heard, QStringList{"frmSecond:99"});
+
+  // Named by another window that did not connect (or by none): the last
+  // opener is no longer the editor's, and the save calls nobody.
+  for (const QString& other : {QStringLiteral("frmThird"), QString()}) {
+    second.Open(*editor, QStringLiteral("frmSecond"));
+    editor->pFrm = other;
+    editor->Press();
+    EXPECT_EQ(second.heard, QStringList{"frmSecond:99"}) << other.toStdString();
+  }
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '99'").toInt(), 6);
+
+  // An opener that is gone hears nothing and stops no save.
+  {
+    Opener gone;
+    gone.Open(*editor, QStringLiteral("frmGone"));
+  }
+  editor->Press();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '99'").toInt(), 8);
+  editor->Unload();
+}

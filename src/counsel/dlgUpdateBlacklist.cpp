@@ -11,7 +11,6 @@
 #include "counsel/CounselKeys.h"
 #include "database/procedures/order_write.h"
 #include "platform/clock/AppClock.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
@@ -173,7 +172,7 @@ void dlgUpdateBlacklist::Sp_GetCustomerSub(qint32 key) {
   if (gBusy != 0) return;
   BusyGuard busy;
   Trap([&] {
-    SetTagOf(LblKey, QString());
+    record.key.clear();
     if (!DBOpenCentralWithRetry()) return;
     if (!DBOpenRecordset(QStringLiteral("SELECT BlackKey, RegType, OwnRegNo, Bname, BJuminNo, BTelNo, Remark, RegNm "
                                         "FROM Blacklist WHERE BlackKey = ?"),
@@ -202,35 +201,36 @@ void dlgUpdateBlacklist::Sp_GetCustomerSub(qint32 key) {
     MaskPhoneNo(txtUpdate(2));
     txtUpdate(3)->setText(text("RegNm"));
     txtUpdate4->setPlainText(text("Remark"));
-    SetTagOf(LblKey, text("BlackKey"));
+    record.key = text("BlackKey");
     DBCloseAll();
   });
 }
 
-void dlgUpdateBlacklist::Save() {
-  if (!CheckRequired(txtUpdate(0), QStringLiteral("고객성명"))) return;
-  Trap([this] {
-    if (!pboolAdd && TagOf(LblKey).trimmed().isEmpty()) {
-      DBErrorMessage(3021, kBlacklistGone);
-      return;
-    }
-    DBOpenCentralWithRetry();
-    const bool saved = SaveBlacklist();
-    DBCloseAll();
-    if (!saved) return;
-    if (pFrm.isEmpty()) forms::CallIfLoaded(QStringLiteral("frmBlacklist"), "BtnSerch_Click");
-    pFrm.clear();
-    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text().trimmed() + QStringLiteral("님에 대한 정보를 ") +
-               (pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정")) + QStringLiteral(" 하였습니다."),
-           vbOKOnly + vbInformation, QStringLiteral("불량고객"));
-    Unload();
-  });
+bool dlgUpdateBlacklist::CheckRecord() {
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("고객성명"))) return false;
+  refusal_.clear();
+  if (!pboolAdd && record.key.trimmed().isEmpty()) {
+    DBErrorMessage(3021, kBlacklistGone);
+    return false;
+  }
+  return true;
+}
+
+bool dlgUpdateBlacklist::OpenDatabase() { return DBOpenCentralWithRetry(); }
+
+void dlgUpdateBlacklist::SayNotWritten() {
+  if (!refusal_.isEmpty()) MsgBox(refusal_, vbOKOnly + vbExclamation, counsel::kBlacklistEditTitle);
+}
+
+void dlgUpdateBlacklist::SaySaved() {
+  MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text().trimmed() + QStringLiteral("님에 대한 정보를 ") +
+             (pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정")) + QStringLiteral(" 하였습니다."),
+         vbOKOnly + vbInformation, QStringLiteral("불량고객"));
 }
 
 // One statement on the central database. A change is made only to a row of
 // this trade that this licensee registered; any other row counts as gone.
-bool dlgUpdateBlacklist::SaveBlacklist() {
-  BusyGuard busy(this);
+bool dlgUpdateBlacklist::WriteRecord() {
   const QString jumin = database::orders::BlacklistMask(txtUpdate(1)->text());
   const QVariantList values = {TextOrNull(txtUpdate(0)->text()), TextOrNull(jumin), TextOrNull(txtUpdate(2)->text()),
                                TextOrNull(txtUpdate(3)->text()), TextOrNull(txtUpdate4->toPlainText())};
@@ -248,7 +248,7 @@ bool dlgUpdateBlacklist::SaveBlacklist() {
                                     "OwnRegNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                      head + values + QVariantList{owner});
   }
-  const qint64 key = TagOf(LblKey).trimmed().toLongLong();
+  const qint64 key = record.key.trimmed().toLongLong();
   int rows = 0;
   if (server) {
     QVariant changed;
@@ -273,6 +273,6 @@ bool dlgUpdateBlacklist::SaveBlacklist() {
   const QString regType = gAdoRs->Text(QStringLiteral("RegType"));
   QString refusal = counsel::BlacklistEditRefusal(regType, gAdoRs->Text(QStringLiteral("OwnRegNo")));
   if (refusal.isEmpty()) refusal = counsel::BlacklistEditRefusal(regType, QString());
-  MsgBox(refusal, vbOKOnly + vbExclamation, counsel::kBlacklistEditTitle);
+  refusal_ = refusal;  // said once the database is let go
   return false;
 }

@@ -9,17 +9,13 @@ class QPlainTextEdit;
 
 class dlgUpdateBlacklist : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateBlacklist();
 
-  // The window refreshed after a save; empty: the bad-customer list.
-  QString pFrm;
-
-  // Loads the entry; its key then stands in the Tag of LblKey. A row that is
-  // gone, or that may not be changed here, is reported and leaves the Tag
-  // empty, and the opener does not show the editor.
+  // Loads the entry; its key then stands in record.key. A row that is gone,
+  // or that may not be changed here, is reported and leaves the key empty,
+  // and the opener does not show the editor.
   Q_INVOKABLE void Sp_GetCustomerSub(qint32 key);
 
   QLabel* LblKey;
@@ -34,8 +30,13 @@ class dlgUpdateBlacklist : public EditorForm {
  private:
   void Changed(int index);
   void KeyPress(int index, int& keyAscii);
-  void Save() override;
-  bool SaveBlacklist();
+  bool CheckRecord() override;
+  bool OpenDatabase() override;
+  bool WriteRecord() override;
+  void SayNotWritten() override;
+  void SaySaved() override;
+
+  QString refusal_;  // why the write left another licensee's row as it was
 
   QString juminShown_;  // the resident number as the mask last wrote it
 };

@@ -199,7 +199,7 @@ TEST_F(BlacklistEditorTest, AChangeRewritesTheFiveFieldsOfItsOwnRowOnly) {
   auto& d = forms::Get<dlgUpdateBlacklist>();
   d.pboolAdd = false;
   d.Sp_GetCustomerSub(qint32(key));
-  EXPECT_EQ(d.LblKey->property("Tag").toString(), QString::number(key));
+  EXPECT_EQ(d.record.key, QString::number(key));
   EXPECT_EQ(d.txtUpdate(1)->text(), "900101-1******");
   EXPECT_EQ(d.txtUpdate(3)->text(), "갑상회");
   EXPECT_EQ(d.txtUpdate4->toPlainText(), "연체");
@@ -249,7 +249,7 @@ TEST_F(BlacklistEditorTest, RowsThisLicenseeDidNotRegisterAreNotLoadedForAChange
     d.Sp_GetCustomerSub(qint32(key));
     EXPECT_EQ(LastMessage().text, QString::fromUtf8(c.text));
     EXPECT_EQ(LastMessage().title, "불량고객 수정");
-    EXPECT_TRUE(d.LblKey->property("Tag").toString().isEmpty());
+    EXPECT_TRUE(d.record.key.isEmpty());
     EXPECT_TRUE(d.txtUpdate(0)->text().isEmpty());
     // Saving from such an opening writes nothing.
     d.txtUpdate(0)->setText("고객B");

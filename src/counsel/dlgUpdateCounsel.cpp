@@ -475,7 +475,7 @@ void dlgUpdateCounsel::btnMonthView_Click(int index) {
   else PlMonthView->hide();
 }
 
-bool dlgUpdateCounsel::InputValid() {
+bool dlgUpdateCounsel::CheckRecord() {
   if (!CheckRequired(txtUpdate(0), QStringLiteral("상담일시")) || !CheckRequired(txtUpdate(1), QStringLiteral("상담시간")) ||
       !CheckRequired(txtUpdate(3), QStringLiteral("고객성명")) ||
       !CheckRequiredPicked(txtUpdate(14), QStringLiteral("상담제목")) ||
@@ -486,29 +486,20 @@ bool dlgUpdateCounsel::InputValid() {
   return true;
 }
 
-void dlgUpdateCounsel::Save() {
-  if (!InputValid()) return;
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    if (SaveCounsel()) {
-      const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-      MsgBox(QStringLiteral("상담관리 : 정상적으로 상담내용을 ") + word + QStringLiteral(" 하였습니다."),
-             vbOKOnly + vbInformation, QStringLiteral("상담 ") + word + QStringLiteral("완료"));
-      Unload();
-    }
-    DBCloseAll();
-    forms::CallIfLoaded(QStringLiteral("frmCounsel"), "BtnSerch_Click");
-  });
+void dlgUpdateCounsel::SaySaved() {
+  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
+  MsgBox(QStringLiteral("상담관리 : 정상적으로 상담내용을 ") + word + QStringLiteral(" 하였습니다."),
+         vbOKOnly + vbInformation, QStringLiteral("상담 ") + word + QStringLiteral("완료"));
 }
 
 // One statement. A change needs its row: one removed meanwhile is a failure,
 // and an opening whose load found none never inserts one.
-bool dlgUpdateCounsel::SaveCounsel() {
+bool dlgUpdateCounsel::WriteRecord() {
   if (!pboolAdd && counKey_ == 0) {
     DBErrorMessage(3021, counsel::kCounselGone);
     return false;
   }
-  BusyGuard busy(this);
+  record.key = pboolAdd ? QString() : QString::number(counKey_);
   const auto t = [this](int i) { return TextOrNull(txtUpdate(i)->text()); };
   const QVariant consultant = CbAdmin->currentIndex() > 0 ? QVariant(CbAdmin->currentData().toLongLong()) : kCounselNoNumber;
   const int tax = CbTaxType->currentIndex();

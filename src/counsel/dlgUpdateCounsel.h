@@ -55,9 +55,9 @@ class dlgUpdateCounsel : public EditorForm {
  private:
   void Changed(int index);
   void KeyPress(QObject* box, int& keyAscii);
-  void Save() override;
-  bool SaveCounsel();
-  bool InputValid();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
   void WriteCalendarDate(const QDate& date);
 
   qint64 counKey_ = 0;

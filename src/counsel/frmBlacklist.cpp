@@ -91,11 +91,16 @@ void frmBlacklist::SearchList() {
   ShowRecordCount(kBlacklistListTitle, fpSpread->MaxRows(), 0);
 }
 
+void frmBlacklist::ConnectEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+}
+
 void frmBlacklist::RunCommand(int index) {
   switch (index) {
     case 0:
-      Trap([] {
+      Trap([this] {
         auto& editor = forms::Get<dlgUpdateBlacklist>();
+        ConnectEditor(editor);
         editor.pboolAdd = true;
         editor.ShowModal();
       });
@@ -111,9 +116,10 @@ void frmBlacklist::RunCommand(int index) {
           return Loaded{nullptr, QString()};
         }
         auto& editor = forms::Get<dlgUpdateBlacklist>();
+        ConnectEditor(editor);
         editor.pboolAdd = false;
         editor.Sp_GetCustomerSub(qint32(key.toLongLong()));
-        return Loaded{&editor, TagOf(editor.LblKey).isEmpty() ? QString() : key};
+        return Loaded{&editor, editor.record.key.isEmpty() ? QString() : key};
       });
       return;
     case 5: CommonCommand(index); return;

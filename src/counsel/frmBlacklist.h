@@ -3,12 +3,16 @@
 #pragma once
 #include "core/ListFrame.h"
 
+class EditorForm;
+
 class frmBlacklist : public ListFrame {
   Q_OBJECT
  public:
   frmBlacklist();
 
   void RunCommand(int index) override;  // 0 new, 1 change, 5 close
+  // The editor, opened from here, refreshes the list after its save.
+  void ConnectEditor(EditorForm& editor);
 
   // PlMain: 0 all, 1 this trade.
 

@@ -215,21 +215,27 @@ void frmCounsel::AfterRefresh() {
   });
 }
 
+void frmCounsel::ConnectEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+}
+
 void frmCounsel::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      Trap([] {
+      Trap([this] {
         auto& editor = forms::Get<dlgUpdateCounsel>();
+        ConnectEditor(editor);
         editor.pboolAdd = true;
         editor.ShowModal();
       });
       return;
     case 1:
       if (!rows) return;
-      EditChosenRow(QStringLiteral("상담 수정"), [](const QString& key) {
+      EditChosenRow(QStringLiteral("상담 수정"), [this](const QString& key) {
         gCounselEditedKey = key.toLongLong();
         auto& editor = forms::Get<dlgUpdateCounsel>();
+        ConnectEditor(editor);
         editor.SetCaption(QStringLiteral("상담 수정"));
         editor.Label6->setText(QStringLiteral("상담 수정"));
         editor.pboolAdd = false;

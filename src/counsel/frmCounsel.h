@@ -4,6 +4,8 @@
 #pragma once
 #include "core/ListFrame.h"
 
+class EditorForm;
+
 class frmCounsel : public ListFrame {
   Q_OBJECT
  public:
@@ -13,6 +15,8 @@ class frmCounsel : public ListFrame {
   Q_INVOKABLE void UseColView();
 
   void RunCommand(int index) override;
+  // The editor, opened from here, refreshes the list after its save.
+  void ConnectEditor(EditorForm& editor);
 
   // PlMain: 0 all, 1 last month, 2 this month, 3 today, 4 received, 5 completed.
   QComboBox* CbAdmin;

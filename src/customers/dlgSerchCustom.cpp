@@ -1,6 +1,7 @@
 #include "customers/dlgSerchCustom.h"
 
 #include "core/DBConnect.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -263,13 +264,21 @@ void dlgSerchCustom::BtnFunc_Click(int index) {
         editor.ShowModal();
       } else if (kind == QLatin1String("CORP")) {
         if (!CheckRightInsert(QStringLiteral("C0004"))) return;
-        if (Form* editor = forms::GetByName(QStringLiteral("dlgUpdateCompany"))) {
+        if (auto* editor = qobject_cast<EditorForm*>(forms::GetByName(QStringLiteral("dlgUpdateCompany")))) {
           forms::SetMember(editor, "pboolAdd", true);
-          forms::SetMember(editor, "pFrm", QStringLiteral("Serch"));
+          ConnectPartnerEditor(*editor);
           editor->ShowModal();
         }
       }
     }
+  });
+}
+
+void dlgSerchCustom::ConnectPartnerEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, QStringLiteral("Serch"), [this, &editor](const QString&) {
+    if (!IsLoaded()) return;
+    if (auto* name = editor.findChild<QLineEdit*>(QStringLiteral("txtUpdate(1)"))) TxtSerch->setText(name->text());
+    BtnSerch_Click();
   });
 }
 

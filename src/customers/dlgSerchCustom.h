@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 
+class EditorForm;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,9 @@ class dlgSerchCustom : public Form {
   QLabel* Label3;
 
   Q_INVOKABLE void BtnSerch_Click();
+  // The partner editor opened from here ("Serch" in its pFrm): after its
+  // save the new partner is searched for by its name.
+  void ConnectPartnerEditor(EditorForm& editor);
   void BtnFunc_Click(int index);
 
   // True for the keys of the partner editors and those registered as partner rows.

@@ -2,6 +2,7 @@
 // instalment payments and rentals of the item open in the editor.
 #include "codes/CodePickerTargets.h"
 #include "core/DBConnect.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/ModFuncPublic.h"
 #include "core/Globals.h"
@@ -251,6 +252,9 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
       if (!editor) return;
       forms::SetMember(editor, "pboolAdd", add);
       forms::SetMember(editor, "pFrm", kSelf);
+      // An editor on the frame's save tells this window through the connection.
+      if (auto* e = qobject_cast<EditorForm*>(editor))
+        e->ConnectOpener(this, kSelf, [this](const QString&) { Sp_GetTabDataShow(); });
       if (tab == 1) {
         if (add) {
           forms::SetControlText(editor, QStringLiteral("TxtSerch(1)"), goodNm);

@@ -1,6 +1,7 @@
 #include "goods/frmGood_Sub.h"
 
 #include "core/DBConnect.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListPaging.h"
@@ -536,6 +537,9 @@ void frmGood_Sub::OpenItemEditor(const QString& name, int index) {
   // knows it is one; the presets come after, so that the load keeps them.
   forms::SetMember(editor, "pboolAdd", true);
   forms::SetMember(editor, "pFrm", QStringLiteral("frmGood_Sub"));
+  // An editor on the frame's save tells this list through the connection.
+  if (auto* e = qobject_cast<EditorForm*>(editor))
+    e->ConnectOpener(this, QStringLiteral("frmGood_Sub"), [this](const QString&) { BtnSerch_Click(); });
   editor->Load();
   const int row = nCurRow;
   const QString key = GetCellText(fpSpread, 1, row);

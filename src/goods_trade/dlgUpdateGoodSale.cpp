@@ -348,7 +348,7 @@ void dlgUpdateGoodSale::Sp_GetSale(int nSaleID) {
         return;
       }
       auto v = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-      LblKey->setProperty("Tag", v("SaleID"));
+      record.key = v("SaleID");
       const QString admin = v("AdminNm"), editor = v("UpdateAdminNm");
       PLAdmin->setText(rs.IsNull(QStringLiteral("UpdateAdminNm")) ? admin : editor);
       CbTax->setCurrentIndex(v("VatStatus") == QLatin1String("1") ? 1 : 0);
@@ -581,7 +581,7 @@ void dlgUpdateGoodSale::BtnSMS_Click() {
 
 void dlgUpdateGoodSale::FuncButton(int index) {
   if (index == 5) {
-    const QString key = LblKey->property("Tag").toString().trimmed();
+    const QString key = record.key.trimmed();
     qint64 cash = 0;
     if (!key.isEmpty()) {
       Trap([&] {
@@ -609,15 +609,10 @@ void dlgUpdateGoodSale::FuncButton(int index) {
   }
 }
 
-bool dlgUpdateGoodSale::SaveSale() {
+// The sale and its lines, inside the save's transaction.
+bool dlgUpdateGoodSale::WriteRecord() {
   goodssale::Sale s;
-  s.saleId = pboolAdd ? 0 : LblKey->property("Tag").toString().trimmed().toLongLong();
-  // An edit without its sale never becomes a new one.
-  if (!pboolAdd && s.saleId <= 0) {
-    saleGone_ = true;
-    DBErrorMessage(adodb::kErrProcedure, goodssale::SaleGoneMessage());
-    return false;
-  }
+  s.saleId = pboolAdd ? 0 : record.key.trimmed().toLongLong();
   const QString cust = codepicker::Tag(txtUpdate(2)).trimmed();
   if (!cust.isEmpty()) s.custCd = cust.toLongLong();
   s.custNm = txtUpdate(2)->text().trimmed();
@@ -651,21 +646,13 @@ bool dlgUpdateGoodSale::SaveSale() {
     *s.vatAmt += l.vat;
     *s.totalAmt += l.total;
   }
-  std::optional<qint64> key;
   bool gone = false;
-  {
-    BusyGuard busy(this);
-    Trap([&] {
-      if (!DBOpenConnectionWithRetry()) return;
-      key = goodssale::StoreSale(s, &gone);
-    });
-  }
-  TrapSilently([] { DBCloseAll(); });
+  const std::optional<qint64> key = goodssale::StoreSale(s, &gone);
   if (!key) {
     saleGone_ = gone;
     return false;
   }
-  LblKey->setProperty("Tag", QString::number(*key));
+  record.key = QString::number(*key);
   return true;
 }
 
@@ -674,7 +661,7 @@ bool dlgUpdateGoodSale::SellGoodsOnOrders() {
   for (int r = 1; r <= fpSpread->MaxRows(); ++r)
     if (const QString g = GetCellText(fpSpread, 12, r); !g.isEmpty()) keys << g;
   if (keys.isEmpty()) return true;
-  const qint64 sale = pboolAdd ? 0 : LblKey->property("Tag").toString().trimmed().toLongLong();
+  const qint64 sale = pboolAdd ? 0 : record.key.trimmed().toLongLong();
   QList<goodssale::GoodsOnOrder> taken;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
@@ -685,33 +672,37 @@ bool dlgUpdateGoodSale::SellGoodsOnOrders() {
   return MsgBox(goodssale::GoodsOnOrdersQuestion(taken), vbYesNo + vbQuestion, QStringLiteral("상품 판매")) == vbYes;
 }
 
-void dlgUpdateGoodSale::Save() {
-  if (!CheckRequired(txtUpdate(0), QStringLiteral("판매일시"))) return;
+bool dlgUpdateGoodSale::CheckRecord() {
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("판매일시"))) return false;
   if (codepicker::Tag(txtUpdate(2)).trimmed().isEmpty()) {
     MsgBox(QStringLiteral("필수항목 : 판매대상은 필수항목입니다. 반드시 선택하여 주십시오.!"), vbOKOnly + vbCritical,
            QStringLiteral("판매대상"));
     txtUpdate(2)->setFocus();
-    return;
+    return false;
   }
   if (fpSpread->MaxRows() == 0) {
     MsgBox(QStringLiteral("판매상품 선택 : 선택된 판매상품이 없습니다. 상품을 선택하여 주십시오.!!!"),
            vbOKOnly + vbCritical, QStringLiteral("상품 판매"));
-    return;
+    return false;
   }
   // Goods out on a rental or reserved are sold only when the user says so.
-  if (!SellGoodsOnOrders()) return;
+  if (!SellGoodsOnOrders()) return false;
   saleGone_ = false;
-  if (!SaveSale()) {
-    if (saleGone_) Unload();
-    return;
+  // An edit without its sale never becomes a new one.
+  if (!pboolAdd && record.key.trimmed().toLongLong() <= 0) {
+    DBErrorMessage(adodb::kErrProcedure, goodssale::SaleGoneMessage());
+    Unload();
+    return false;
   }
-  const QString opener = pFrm.trimmed();
-  if (opener == QLatin1String("frmGoodSale") || opener == QLatin1String("frmGood_Sub"))
-    forms::CallIfLoaded(opener, "BtnSerch_Click");
-  SayDone(QStringLiteral("상품판매 내역을 "), QStringLiteral("판매"));
-  pFrm.clear();
-  Unload();
+  return true;
 }
+
+// A sale gone meanwhile closes the editor once the database is let go.
+void dlgUpdateGoodSale::SayNotWritten() {
+  if (saleGone_) Unload();
+}
+
+void dlgUpdateGoodSale::SaySaved() { SayDone(QStringLiteral("상품판매 내역을 "), QStringLiteral("판매")); }
 
 bool dlgUpdateGoodSale::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);

@@ -2,8 +2,8 @@
 // picker or a past rental), the VAT mode, payment and delivery, saved with the
 // sale's cash-book row in one transaction.
 //
-// Openers set pboolAdd and pFrm ("frmGoodSale", "frmGood_Sub": reloaded after
-// a save); for an edit they set the captions "판매 수정" and call
+// Openers connect to its save (ConnectOpener) and set pboolAdd; for an edit
+// they set the captions "판매 수정" and call
 // Sp_GetSale(SaleID) before showing it modally, and show it only while it is
 // loaded: a sale deleted elsewhere is said and closes the editor, at the load
 // as at the save. The totals are the lines' sums, never typed.
@@ -18,11 +18,8 @@ class Spread;
 
 class dlgUpdateGoodSale : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateGoodSale();
-
-  QString pFrm;
 
   // Fills the editor with one stored sale and its lines; nothing while busy.
   // A sale that is gone: its message, and the editor unloads.
@@ -33,7 +30,7 @@ class dlgUpdateGoodSale : public EditorForm {
   int TaxMode() const;
 
   QLabel* Label6;
-  QLabel* LblKey;  // Tag: the SaleID of the stored sale
+  QLabel* LblKey;
   // 0 sale date, 1 number, 2 buyer (Tag CustCd), 3 business name, 4 reg. no.,
   // 5 mobile, 6-9 totals, 10 payment date, 11 method (Tag), 12 paid,
   // 13 unpaid, 14 delivery date, 15 courier (Tag), 16 cost, 17 waybill, 18 remark
@@ -75,8 +72,10 @@ class dlgUpdateGoodSale : public EditorForm {
   void InitSaleGrid();
   void LoadSaleLines(int key);
   void CalcSaleLines();
-  void Save() override;
-  bool SaveSale();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SayNotWritten() override;
+  void SaySaved() override;
   void FollowUnpaid();
   void GridEnter();
   bool BuyerChosen();

@@ -42,6 +42,8 @@ class SaleEditorTest : public GoodsSaleTest {
     auto& d = forms::Get<dlgUpdateGoodSale>();
     d.pboolAdd = true;
     d.pFrm = opener;
+    // The sale list connects to the save as it does when it opens the editor.
+    if (auto* list = forms::Existing<frmGoodSale>(); list && opener == "frmGoodSale") list->ConnectEditor(d);
     d.Load();
     return d;
   }

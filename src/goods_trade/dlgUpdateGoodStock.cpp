@@ -213,7 +213,7 @@ void dlgUpdateGoodStock::Sp_GetStock(int nSKey) {
                             "LEFT JOIN Company c ON c.CorpCd = s.S_CustCd WHERE s.SKey = ?"),
              {nSKey}, kNoRowChangedMessage, [&](adodb::Recordset& rs) {
                auto text = [&](const char* name) { return rs.Text(QString::fromLatin1(name)).trimmed(); };
-               SetTagOf(LblKey, text("SKey"));
+               record.key = text("SKey");
                pInOutType = text("InOut") == QLatin1String("1") ? 1 : 0;
                SetCaptions();
                txtUpdate(0)->setText(text("S_CustNm"));
@@ -325,34 +325,23 @@ void dlgUpdateGoodStock::btnMonthView_Click(int index) {
   else PlMonthView->hide();
 }
 
-void dlgUpdateGoodStock::Save() {
-  if (!CheckRequired(txtUpdate(1), LblTitle(0)->text())) return;
+bool dlgUpdateGoodStock::CheckRecord() {
+  if (!CheckRequired(txtUpdate(1), LblTitle(0)->text())) return false;
   const int item = CbGoods->currentIndex() > 0 ? CbGoods->currentData().toInt() : 0;
   if (item == 0 || item == kComboTitleData) {
     MsgBox(QStringLiteral("필수항목 : 입출고하실 물품은 필수항목입니다. 반드시 선택하여 주십시오!!!"),
            vbOKOnly + vbCritical, QStringLiteral("입출고 물품"));
     CbGoods->setFocus();
-    return;
+    return false;
   }
-  bool saved = false;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    saved = SaveStock();
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
-  const QString opener = pFrm.trimmed();
-  Hide();
-  if (opener == QLatin1String("frmGoodStock")) forms::CallIfLoaded(opener, "BtnSerch_Click");
-  SayDone(QStringLiteral("입출고 내용을 "), QStringLiteral("입출고"));
-  pFrm.clear();
-  Unload();
+  return true;
 }
+
+void dlgUpdateGoodStock::SaySaved() { SayDone(QStringLiteral("입출고 내용을 "), QStringLiteral("입출고")); }
 
 // One insert or update; the branch is the inserting user's and stays with the
 // row when another user edits it. An edit of a row gone meanwhile is refused.
-bool dlgUpdateGoodStock::SaveStock() {
-  BusyGuard busy(this);
+bool dlgUpdateGoodStock::WriteRecord() {
   const QString partner = TagOf(txtUpdate(0)).trimmed();
   const QVariantList values = {txtUpdate(1)->text().trimmed(),
                                CbGoods->currentData().toLongLong(),
@@ -373,7 +362,7 @@ bool dlgUpdateGoodStock::SaveStock() {
   return DBExecuteChanged(QStringLiteral("UPDATE Good_Stock SET StockDt = ?, StockCd = ?, S_CustCd = ?, SUnit = ?, "
                                          "SCnt = ?, SAmt = ?, VatType = ?, SVat = ?, Remark = ?, UpdateAdminCd = ?, "
                                          "EditDt = getdate() WHERE SKey = ?"),
-                          values + QVariantList{TagOf(LblKey).trimmed().toLongLong()});
+                          values + QVariantList{record.key.trimmed().toLongLong()});
 }
 
 bool dlgUpdateGoodStock::eventFilter(QObject* watched, QEvent* e) {

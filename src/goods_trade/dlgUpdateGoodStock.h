@@ -1,8 +1,8 @@
 // The consumables stock editor ("입고 등록" / "출고 등록"): one receipt or
 // issue of a consumable with its partner, price, quantity and VAT.
 //
-// Openers set pboolAdd, pInOutType (0 receipt, 1 issue) and pFrm
-// ("frmGoodStock" is refreshed after a save); for an edit they call
+// Openers connect to its save (ConnectOpener) and set pboolAdd and
+// pInOutType (0 receipt, 1 issue); for an edit they call
 // Sp_GetStock(SKey), which sets pInOutType from the row, then show it modally.
 #pragma once
 #include "core/EditorForm.h"
@@ -14,12 +14,10 @@ class QPlainTextEdit;
 
 class dlgUpdateGoodStock : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
   Q_PROPERTY(int pInOutType MEMBER pInOutType)
  public:
   dlgUpdateGoodStock();
 
-  QString pFrm;
   int pInOutType = 0;
 
   // Fills the editor with one stored movement; nothing while busy.
@@ -57,6 +55,7 @@ class dlgUpdateGoodStock : public EditorForm {
   void SetCaptions();
   void PriceTyped();
   void AmountTyped();
-  void Save() override;
-  bool SaveStock();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
 };

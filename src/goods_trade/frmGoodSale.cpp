@@ -188,13 +188,17 @@ void frmGoodSale::TabControl_Click() {
   BtnSerch_Click();
 }
 
+void frmGoodSale::ConnectEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+}
+
 void frmGoodSale::RunCommand(int index) {
   switch (index) {
     case 0:
       Trap([this] {
         auto& editor = forms::Get<dlgUpdateGoodSale>();
         editor.pboolAdd = true;
-        editor.pFrm = Name();
+        ConnectEditor(editor);
         editor.ShowModal();
       });
       return;
@@ -205,7 +209,7 @@ void frmGoodSale::RunCommand(int index) {
         editor->SetCaption(QStringLiteral("판매 수정"));
         editor->Label6->setText(QStringLiteral("판매 수정"));
         editor->pboolAdd = false;
-        editor->pFrm = Name();
+        ConnectEditor(*editor);
         editor->Sp_GetSale(key.toInt());
         // A sale deleted elsewhere closed the editor: nothing to show.
         return Loaded{editor && editor->IsLoaded() ? editor.data() : nullptr, key};

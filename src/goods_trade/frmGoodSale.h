@@ -4,6 +4,8 @@
 #pragma once
 #include "core/ListFrame.h"
 
+class EditorForm;
+
 #include <QVariantList>
 
 class frmGoodSale : public ListFrame {
@@ -13,6 +15,8 @@ class frmGoodSale : public ListFrame {
 
   // 0 new, 1 edit, 2 delete, 3 Excel, 4 statement, 5 close, 6 tax invoice.
   void RunCommand(int index) override;
+  // The sale editor, opened from here, refreshes the list after its save.
+  void ConnectEditor(EditorForm& editor);
   void TabControl_Click() override;
   // The 18 arguments of sR_Sale and sR_Sale_Top_Sum from the search bar and
   // the tab; NULL where a condition is off.

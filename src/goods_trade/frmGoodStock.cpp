@@ -190,7 +190,7 @@ void frmGoodStock::NewStock(int inOut) {
     auto& editor = forms::Get<dlgUpdateGoodStock>();
     editor.pboolAdd = true;
     editor.pInOutType = inOut;
-    editor.pFrm = Name();
+    editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
     editor.ShowModal();
   });
 }
@@ -204,7 +204,7 @@ void frmGoodStock::RunCommand(int index) {
       EditChosenRow(QStringLiteral("입출고 수정"), [this](const QString& key) {
         auto& editor = forms::Get<dlgUpdateGoodStock>();
         editor.pboolAdd = false;
-        editor.pFrm = Name();
+        editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
         editor.pInOutType = GetCellText(fpSpread, 2, fpSpread->ActiveRow()) == QStringLiteral("입고") ? 0 : 1;
         editor.Sp_GetStock(key.toInt());
         return Loaded{&editor, key};

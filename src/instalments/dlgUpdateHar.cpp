@@ -319,7 +319,7 @@ void dlgUpdateHar::btnMonthView_Click(int index) {
 
 // Goods and company need a picked key; amounts are whole won above 0, the
 // fee 0 or more; the dates are real days.
-bool dlgUpdateHar::InputValid() {
+bool dlgUpdateHar::CheckRecord() {
   if (!CheckRequiredPicked(txtUpdate(1), QStringLiteral("할부상품")) ||
       !CheckRequiredPicked(txtUpdate(2), QStringLiteral("할부기관")) ||
       !CheckRequired(txtUpdate(5), QStringLiteral("할부원금")) || !CheckRequired(txtUpdate(8), QStringLiteral("월납입액")))
@@ -342,33 +342,17 @@ bool dlgUpdateHar::InputValid() {
   return true;
 }
 
-void dlgUpdateHar::Save() {
-  if (!InputValid()) return;
-  bool saved = false;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    saved = SaveContract();
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
-  SayDone(QStringLiteral("할부금 정보를 "), QStringLiteral("할부금 정보"));
-  if (pFrm == QLatin1String("frmGood_Harbu") || pFrm == QLatin1String("frmGood_HarbuSum") ||
-      pFrm == QLatin1String("frmGood_Sub"))
-    forms::CallIfLoaded(pFrm, "BtnSerch_Click");
-  pFrm.clear();
-  Hide();
-  Unload();
-}
+void dlgUpdateHar::SaySaved() { SayDone(QStringLiteral("할부금 정보를 "), QStringLiteral("할부금 정보")); }
 
 // One statement; a change needs its row, and an edit whose load found none
 // never inserts one. A change goes through sU_Har, which renames the cash
 // rows of the contract's payments with it.
-bool dlgUpdateHar::SaveContract() {
-  if (!pboolAdd && TagOf(LblKey).trimmed().isEmpty()) {
+bool dlgUpdateHar::WriteRecord() {
+  record.key = TagOf(LblKey).trimmed();
+  if (!pboolAdd && record.key.isEmpty()) {
     DBErrorMessage(adodb::kErrProcedure, kHarGoneMessage);
     return false;
   }
-  BusyGuard busy(this);
   const QVariant staff = gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant();
   const QVariant agent = CbAgentCd->currentIndex() > 0 && CbAgentCd->currentData().toInt() != kComboTitleData
                              ? QVariant(CbAgentCd->currentData().toLongLong())

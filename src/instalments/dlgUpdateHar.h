@@ -2,10 +2,11 @@
 // company, the period and terms, the paying branch and a remark, with what
 // has been paid and what remains for a stored contract.
 //
-// The opener sets pboolAdd and pFrm before the editor loads (the goods list
-// presets the goods and the principal after that), for an edit the caption
-// and Label6, then Sp_GetHar(key); it shows the editor only when LblKey's
-// Tag then holds the key.
+// The opener connects to its save (ConnectOpener, which names it in pFrm)
+// and sets pboolAdd before the editor loads (the goods list presets the goods
+// and the principal after that), for an edit the caption and Label6, then
+// Sp_GetHar(key); it shows the editor only when LblKey's Tag then holds the
+// key, which other windows read by name.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -16,12 +17,9 @@ class QPlainTextEdit;
 
 class dlgUpdateHar : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateHar();
-
-  QString pFrm;
 
   // Loads a contract; one that is gone is reported and LblKey's Tag stays empty.
   Q_INVOKABLE void Sp_GetHar(qint32 harMstCd);
@@ -52,9 +50,9 @@ class dlgUpdateHar : public EditorForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save() override;
-  bool SaveContract();
-  bool InputValid();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
   void ProposeEndDate();
 
   int calendarField_ = 3;

@@ -215,44 +215,36 @@ void dlgUpdateHarPay::btnMonthView_Click(int index) {
   }
 }
 
-void dlgUpdateHarPay::Save() {
-  if (!CheckRequired(txtUpdate(1), QStringLiteral("납입금액"))) return;
+bool dlgUpdateHarPay::CheckRecord() {
+  if (!CheckRequired(txtUpdate(1), QStringLiteral("납입금액"))) return false;
   if (WholeWonValue(txtUpdate(1)->text()).value_or(0) <= 0) {
     MsgBox(QStringLiteral("납입금액 : 납입금액은 0보다 커야 합니다."), vbOKOnly + vbCritical, QStringLiteral("납입금액"));
     txtUpdate(1)->setFocus();
-    return;
+    return false;
   }
-  if (!CheckRequiredPicked(txtUpdate(3), QStringLiteral("납입방식"))) return;
+  if (!CheckRequiredPicked(txtUpdate(3), QStringLiteral("납입방식"))) return false;
   // A payment whose load found no row is never written as a new one.
   if (!pboolAdd && TagOf(LblKey).trimmed().isEmpty()) {
     DBErrorMessage(adodb::kErrProcedure, database::instalments::kPaymentGoneMessage);
-    return;
+    return false;
   }
-  const bool paidOff = pboolAdd && CbPayType->count() > 0 && CbPayType->currentIndex() == CbPayType->count() - 1 &&
-                       MsgBox(QStringLiteral("할부금 : 할부대금 납입 마지막 회차입니다. 할부금 정보를 완납으로 설정 "
-                                             "하시겠습니까?"),
-                              vbYesNo + vbQuestion, QStringLiteral("완납처리")) == vbYes;
-  bool saved = false;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    saved = SavePayment(paidOff);
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
-  if (pFrm == QLatin1String("frmGood_Harbu") || pFrm == QLatin1String("frmGood_HarbuSum"))
-    forms::CallIfLoaded(pFrm, "BtnSerch_Click");
-  else if (pFrm == QLatin1String("dlgUpdateGood_Sub"))
-    forms::CallIfLoaded(pFrm, "Sp_GetTabDataShow");
-  pFrm.clear();
-  SayDone(txtUpdate(0)->text() + QStringLiteral("일에 납부한 할부금 내역을 "), QStringLiteral("납입내역"));
-  Hide();
-  Unload();
+  paidOff_ = pboolAdd && CbPayType->count() > 0 && CbPayType->currentIndex() == CbPayType->count() - 1 &&
+             MsgBox(QStringLiteral("할부금 : 할부대금 납입 마지막 회차입니다. 할부금 정보를 완납으로 설정 "
+                                   "하시겠습니까?"),
+                    vbYesNo + vbQuestion, QStringLiteral("완납처리")) == vbYes;
+  return true;
 }
 
-// One procedure call: the payment, its cash-book row and, with `paidOff`,
-// the contract's status are written together or not at all.
-bool dlgUpdateHarPay::SavePayment(bool paidOff) {
-  BusyGuard busy(this);
+void dlgUpdateHarPay::SaySaved() {
+  SayDone(txtUpdate(0)->text() + QStringLiteral("일에 납부한 할부금 내역을 "), QStringLiteral("납입내역"));
+}
+
+// One procedure call: the payment, its cash-book row and, when the last
+// instalment pays the contract off, its status are written together or not
+// at all.
+bool dlgUpdateHarPay::WriteRecord() {
+  const bool paidOff = paidOff_;
+  record.key = TagOf(LblKey).trimmed();
   const QVariant staff = gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant();
   const QVariantList fields = {TextOrNull(txtUpdate(0)->text()), CbPayType->currentIndex() + 1,
                                codepicker::Tag(txtUpdate(3)).trimmed().toLongLong(),
@@ -262,7 +254,7 @@ bool dlgUpdateHarPay::SavePayment(bool paidOff) {
                      QVariantList{pHarCd.trimmed().toLongLong()} + fields +
                          QVariantList{paidOff ? QStringLiteral("1") : QStringLiteral("0"), staff});
   return DBExecute(QStringLiteral("EXEC sU_HarPay ?, ?, ?, ?, ?, ?, ?"),
-                   QVariantList{TagOf(LblKey).trimmed().toLongLong()} + fields + QVariantList{staff});
+                   QVariantList{record.key.toLongLong()} + fields + QVariantList{staff});
 }
 
 // Enter runs day, instalment, method (the picker), amount, memo; in the

@@ -3,9 +3,10 @@
 // the payment with its cash-book row (sI_HarPay / sU_HarPay); a new payment
 // of the last instalment may mark the contract paid off in the same write.
 //
-// The opener sets pboolAdd and pFrm, the goods name into PLGoodNm, calls
-// SetPaidCnt(contract) and, for an edit, Sp_GetHarPay(payment); it shows the
-// editor only when LblKey's Tag then holds the payment's key.
+// The opener connects to its save (ConnectOpener), sets pboolAdd, the goods
+// name into PLGoodNm, calls SetPaidCnt(contract) and, for an edit,
+// Sp_GetHarPay(payment); it shows the editor only when LblKey's Tag then
+// holds the payment's key, which other windows read by name.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -17,13 +18,11 @@ class QPlainTextEdit;
 class dlgUpdateHarPay : public EditorForm {
   Q_OBJECT
   Q_PROPERTY(QString pHarCd MEMBER pHarCd)
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateHarPay();
 
   QString pHarCd;  // the contract (HarMstCd)
-  QString pFrm;    // the window refreshed after a save
 
   // Loads a payment; one that is gone is reported and LblKey's Tag stays empty.
   Q_INVOKABLE void Sp_GetHarPay(qint32 harSubCd);
@@ -54,7 +53,10 @@ class dlgUpdateHarPay : public EditorForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save() override;
-  bool SavePayment(bool paidOff);
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
   void WriteDate(const QDate& date);
+
+  bool paidOff_ = false;  // the last instalment, and the user settles the contract with it
 };

@@ -207,7 +207,7 @@ void frmGood_Harbu::RunCommand(int index) {
 dlgUpdateHar& frmGood_Harbu::ContractEditor(bool add) {
   auto& editor = forms::Get<dlgUpdateHar>();
   editor.pboolAdd = add;
-  editor.pFrm = QStringLiteral("frmGood_Harbu");
+  editor.ConnectOpener(this, QStringLiteral("frmGood_Harbu"), [this](const QString&) { BtnSerch_Click(); });
   return editor;
 }
 
@@ -218,7 +218,7 @@ void frmGood_Harbu::EnterPayment() {
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateHarPay>();
     editor.pboolAdd = true;
-    editor.pFrm = QStringLiteral("frmGood_Harbu");
+    editor.ConnectOpener(this, QStringLiteral("frmGood_Harbu"), [this](const QString&) { BtnSerch_Click(); });
     editor.SetPaidCnt(key);
     editor.PLGoodNm->setText(GetCellText(fpSpread, 3, row));
     editor.ShowModal();

@@ -157,7 +157,7 @@ void frmGood_HarbuSum::RunCommand(int index) {
         auto& editor = forms::Get<dlgUpdateHarPay>();
         editor.SetCaption(QStringLiteral("할부금 납부수정"));
         editor.Label6->setText(QStringLiteral("할부금 납부수정"));
-        editor.pFrm = QStringLiteral("frmGood_HarbuSum");
+        editor.ConnectOpener(this, QStringLiteral("frmGood_HarbuSum"), [this](const QString&) { BtnSerch_Click(); });
         editor.pboolAdd = false;
         editor.SetPaidCnt(GetCellText(fpSpread, 2, row));
         editor.PLGoodNm->setText(GetCellText(fpSpread, 4, row));
@@ -192,7 +192,7 @@ void frmGood_HarbuSum::OpenContract() {
     auto& editor = forms::Get<dlgUpdateHar>();
     editor.SetCaption(QStringLiteral("할부금 수정"));
     editor.Label6->setText(QStringLiteral("할부금 수정"));
-    editor.pFrm = QStringLiteral("frmGood_HarbuSum");
+    editor.ConnectOpener(this, QStringLiteral("frmGood_HarbuSum"), [this](const QString&) { BtnSerch_Click(); });
     editor.pboolAdd = false;
     editor.Sp_GetHar(int(contract.toLongLong()));
     if (TagOf(editor.LblKey) != contract) {

@@ -3,6 +3,7 @@
 #include "orders/dlgUpdateOrderStep2.h"
 
 #include "core/DBConnect.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -122,8 +123,11 @@ void dlgUpdateOrderStep2::BtnPayFunc_Click(int index) {
         return;
       }
     }
-    Form* editor = forms::GetByName(QStringLiteral("dlgUpdatePayment"));
+    auto* editor = qobject_cast<EditorForm*>(forms::GetByName(QStringLiteral("dlgUpdatePayment")));
     if (!editor) return;
+    // The payments of this order come back after the editor's save.
+    editor->ConnectOpener(this, QStringLiteral("dlgUpdateOrderStep2"),
+                          [this, order = key.toInt()](const QString&) { Sp_GetOrderPayment(order); });
     // A new payment starts at what the order still owes.
     forms::Call(editor, "OpenForRow",
                 {QStringLiteral("dlgUpdateOrderStep2"), key, TagOf(txtUpdate(2)).trimmed(), txtUpdate(2)->text().trimmed(),

@@ -12,7 +12,6 @@
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
-#include "customers/dlgSerchCustom.h"
 #include "goods/GoodCategory.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -449,52 +448,43 @@ void dlgUpdateCompany::Sp_GetCompany(qint32 nCorpCd) {
 
 // --- save ------------------------------------------------------------------------------
 
-void dlgUpdateCompany::Save() {
-  if (!CheckRequired(txtUpdate(1), NoBlanks(LblTitle(1)->text()))) return;
+bool dlgUpdateCompany::CheckRecord() {
+  if (!CheckRequired(txtUpdate(1), NoBlanks(LblTitle(1)->text()))) return false;
   // A kind typed without picking it names no kind: it counts as missing.
-  if (!CheckRequiredPicked(txtUpdate(2), NoBlanks(LblTitle(2)->text()))) return;
-  if (!CheckDateText(txtUpdate(17)) || !CheckDateText(txtUpdate(18))) return;
-  const QString name = txtUpdate(1)->text();
-  SaveStep step = SaveStep::Failed;
-  {
-    BusyGuard busy;
-    Trap([&] {
-      if (!DBOpenConnectionWithRetry()) return;
-      step = CheckAndWrite(false);
-      if (step == SaveStep::AskName) {
-        if (MsgBox(QStringLiteral("이미 등록된 거래처명입니다. 확인하여 주십시오.!\n\n그래도 계속 등록을 진행하시겠습니까?!"),
-                   vbYesNo + vbQuestion, QStringLiteral("기 등록된 거래처")) == vbYes)
-          step = CheckAndWrite(true);
-        else
-          step = SaveStep::Failed;
-      }
-      DBCloseAll();
-    });
-  }
-  // The refusal waits for the user outside the transaction, too.
-  if (step == SaveStep::NumberHeld)
+  if (!CheckRequiredPicked(txtUpdate(2), NoBlanks(LblTitle(2)->text()))) return false;
+  if (!CheckDateText(txtUpdate(17)) || !CheckDateText(txtUpdate(18))) return false;
+  step_ = SaveStep::Failed;
+  return true;
+}
+
+bool dlgUpdateCompany::WriteRecord() {
+  record.key = pboolAdd ? QString() : txtUpdate(0)->text().trimmed();
+  step_ = CheckAndWrite(nameAccepted_);
+  return step_ == SaveStep::Saved;
+}
+
+// The question and the refusal wait for the user outside the transaction; a
+// Yes to the name runs the save once more with the name accepted.
+void dlgUpdateCompany::SayNotWritten() {
+  if (step_ == SaveStep::NumberHeld) {
     MsgBox(QStringLiteral("이미 등록된 사업자번호입니다.. 확인하여 주십시오.!"), vbOKOnly + vbCritical,
            QStringLiteral("기 등록된 거래처"));
-  SetMousePointer(vbDefault);
-  // A refused check or a failed write keeps the editor open with the input.
-  if (step != SaveStep::Saved) return;
-  SayDone(name + QStringLiteral("에 대한 거래처를  "), QStringLiteral("거래처"));
-  const QString opener = pFrm.trimmed();
-  if (opener.isEmpty()) {
-    forms::CallIfLoaded(QStringLiteral("frmCompany"), "BtnSerch_Click");
-  } else if (opener == QLatin1String("Serch")) {
-    if (auto* search = forms::Existing<dlgSerchCustom>(); search && search->IsLoaded()) {
-      search->TxtSerch->setText(name);
-      search->BtnSerch_Click();
-    }
+  } else if (step_ == SaveStep::AskName &&
+             MsgBox(QStringLiteral("이미 등록된 거래처명입니다. 확인하여 주십시오.!\n\n그래도 계속 등록을 진행하시겠습니까?!"),
+                    vbYesNo + vbQuestion, QStringLiteral("기 등록된 거래처")) == vbYes) {
+    nameAccepted_ = true;
+    Save();
+    nameAccepted_ = false;
   }
-  Unload();
+}
+
+void dlgUpdateCompany::SaySaved() {
+  SayDone(txtUpdate(1)->text() + QStringLiteral("에 대한 거래처를  "), QStringLiteral("거래처"));
 }
 
 dlgUpdateCompany::SaveStep dlgUpdateCompany::CheckAndWrite(bool nameAccepted) {
-  // The checks and the write in one transaction, so that no other
-  // workstation writes the same number in between.
-  DBTransaction trans;
+  // The checks and the write run in the save's transaction, so that no
+  // other workstation writes the same number in between.
   const QVariant own = pboolAdd ? QVariant(qint64(-1)) : QVariant(txtUpdate(0)->text().trimmed().toLongLong());
   if (!nameAccepted) {
     if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Company WHERE CorpNm = ? AND CorpCd <> ?"),
@@ -511,12 +501,10 @@ dlgUpdateCompany::SaveStep dlgUpdateCompany::CheckAndWrite(bool nameAccepted) {
       return SaveStep::Failed;
     if (gAdoRs->Int("Cnt") > 0) return SaveStep::NumberHeld;
   }
-  if (!SaveCompany()) return SaveStep::Failed;
-  trans.Commit();
-  return SaveStep::Saved;
+  return SaveCompany() ? SaveStep::Saved : SaveStep::Failed;
 }
 
-// Runs inside Save's busy flag and CheckAndWrite's transaction.
+// Runs inside the save's busy flag and transaction.
 bool dlgUpdateCompany::SaveCompany() {
   auto text = [this](int i) { return TextOrNull(txtUpdate(i)->text()); };
   auto good = [](QComboBox* combo) { return TextOrNull(goodcat::ChosenCode(combo)); };

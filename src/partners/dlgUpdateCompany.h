@@ -12,14 +12,12 @@ class Spread;
 
 class dlgUpdateCompany : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateCompany();
 
   // Who opened the editor: "" the partner list, "Serch" the customer and
   // partner search; the one refreshed after a save.
-  QString pFrm;
 
   // Loads the partner into the fields, then lists its trades.
   Q_INVOKABLE void Sp_GetCompany(qint32 nCorpCd);
@@ -68,12 +66,17 @@ class dlgUpdateCompany : public EditorForm {
   void ShowTradeTotals();
   void DeleteTrade();
   void OpenTradeEditor(bool add, qint64 key);
-  void Save() override;
-  // One round of the checks against the other partners and the write, in
-  // one transaction; `nameAccepted` once the user said Yes to a duplicate name.
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SayNotWritten() override;
+  void SaySaved() override;
+  // One round of the checks against the other partners and the write;
+  // `nameAccepted` once the user said Yes to a duplicate name.
   enum class SaveStep { Saved, Failed, AskName, NumberHeld };
   SaveStep CheckAndWrite(bool nameAccepted);
   bool SaveCompany();
+  SaveStep step_ = SaveStep::Failed;  // how the last write ended
+  bool nameAccepted_ = false;
   void OnEnter(int index);
   void FieldTyped(int index);
   void FillCombos(const QString& agentCd, const QString& good1, const QString& good2, bool allCategories,

@@ -246,7 +246,7 @@ void dlgUpdateCompanyTrade::OpenEdit(qint64 tradeCd, const QString& partnerNm, c
     editor.pboolAdd = false;
     editor.Sp_GetCorpTrade(qint32(tradeCd));
     editor.pFrmNm = opener;
-    if (editor.LblKey->property("Tag").toString() != QString::number(tradeCd)) {
+    if (editor.record.key != QString::number(tradeCd)) {
       editor.Unload();
       return;
     }
@@ -325,7 +325,7 @@ void dlgUpdateCompanyTrade::Sp_GetCorpTrade(qint32 nCTradeCd) {
     txtUpdate(10)->setText(rs.Text(QStringLiteral("TSize")));
     // Every item of the kind, so that one taken out of use since still shows.
     FillAccounts(rs.Text(QStringLiteral("CashType")).trimmed(), sale, false);
-    LblKey->setProperty("Tag", rs.Text(QStringLiteral("CTradeCd")).trimmed());
+    record.key = rs.Text(QStringLiteral("CTradeCd")).trimmed();
     DBCloseAll();
   });
 }
@@ -511,36 +511,25 @@ bool dlgUpdateCompanyTrade::eventFilter(QObject* watched, QEvent* e) {
 
 // --- saving -------------------------------------------------------------------------------
 
-void dlgUpdateCompanyTrade::Save() {
-  if (!CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text()).remove(u'※'))) return;
-  if (!CheckRequired(txtUpdate(3), NoBlanks(LblTitle(3)->text()).remove(u'※'))) return;
+bool dlgUpdateCompanyTrade::CheckRecord() {
+  if (!CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text()).remove(u'※'))) return false;
+  if (!CheckRequired(txtUpdate(3), NoBlanks(LblTitle(3)->text()).remove(u'※'))) return false;
   if (CbType->currentIndex() < 0 || CbType->currentData().toInt() == kComboTitleData) {
     MsgBox(QStringLiteral("필수항목 : 현금출납장에 자동 등록되는 계정과목은 반드시 선택하여 주십시오.!"),
            vbOKOnly + vbCritical, QStringLiteral("현금출납장"));
     CbType->setFocus();
-    return;
+    return false;
   }
-  if (!pboolAdd && LblKey->property("Tag").toString().trimmed().isEmpty()) {
+  if (!pboolAdd && record.key.trimmed().isEmpty()) {
     // The trade never loaded: there is nothing to change.
     MsgBox(kTradeGoneMessage, vbOKOnly + vbCritical, QStringLiteral("거래내역 수정"));
-    return;
+    return false;
   }
-  bool saved = false;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    // The trade and its cash-book entry are written together or not at all.
-    DBTransaction trans;
-    if (!SaveTrade()) return;
-    trans.Commit();
-    saved = true;
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
+  return true;
+}
+
+void dlgUpdateCompanyTrade::SaySaved() {
   SayDone(txtUpdateDt->text() + QStringLiteral(" 일에 대한 거래내역을 "), QStringLiteral("거래내역"));
-  const QString opener = pFrmNm.trimmed();
-  if (opener.isEmpty()) forms::CallIfLoaded(QStringLiteral("dlgUpdateCompany"), "Sp_ShowTradeData");
-  else if (opener == QLatin1String("frmCompanyTrade")) forms::CallIfLoaded(opener, "BtnSerch_Click");
-  Unload();
 }
 
 std::optional<qint64> dlgUpdateCompanyTrade::SaveTradeCash(qint64 cashCd, bool newEntry) {
@@ -553,13 +542,13 @@ std::optional<qint64> dlgUpdateCompanyTrade::SaveTradeCash(qint64 cashCd, bool n
   if (const QString means = codepicker::Tag(txtUpdate(8)).trimmed(); !means.isEmpty()) e.payType = means.toLongLong();
   e.targetNm = lblCompanyNm->text();
   e.remark = txtUpdate7->toPlainText();
-  e.owner = {cashbook::CashOwner::Trade, LblKey->property("Tag").toString().trimmed().toLongLong()};
+  e.owner = {cashbook::CashOwner::Trade, record.key.trimmed().toLongLong()};
   return cashbook::SaveCashPayment(e, cashCd, newEntry);
 }
 
-// The cash-book entry, then the trade, inside the caller's transaction.
-bool dlgUpdateCompanyTrade::SaveTrade() {
-  BusyGuard busy(this);
+// The cash-book entry, then the trade, inside the save's transaction: the
+// two are written together or not at all.
+bool dlgUpdateCompanyTrade::WriteRecord() {
   QVariantList values{CbType->currentData().toLongLong(),
                       OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
                       txtUpdateDt->property("Tag").toString().trimmed(),
@@ -585,7 +574,7 @@ bool dlgUpdateCompanyTrade::SaveTrade() {
   }
 
   // The entry that the stored trade names, read inside the transaction.
-  const qint64 key = LblKey->property("Tag").toString().trimmed().toLongLong();
+  const qint64 key = record.key.trimmed().toLongLong();
   adodb::Recordset rs;
   if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT CashCode FROM CompanyTrade WHERE CTradeCd = ?"), {key}))
     return false;

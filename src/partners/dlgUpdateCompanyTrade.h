@@ -24,7 +24,7 @@ class dlgUpdateCompanyTrade : public EditorForm {
   dlgUpdateCompanyTrade();
 
   // Who opened the editor: "" the partner editor, "frmCompanyTrade" the
-  // trade ledger; the one refreshed after a save.
+  // trade ledger; the key of the opener's connection to saved.
   QString pFrmNm;
 
   // Loads the trade into the fields.
@@ -50,7 +50,7 @@ class dlgUpdateCompanyTrade : public EditorForm {
 
   QLabel* PLTitle;       // Tag: the partner of a new trade
   QLabel* lblCompanyNm;  // the partner's name
-  QLabel* LblKey;        // Tag: the loaded trade
+  QLabel* LblKey;
   ControlArray<QRadioButton> OptType;
   QLineEdit* txtUpdateDt;  // Tag "YYYY-MM-DD"
   QPushButton* BtnDtSelect;
@@ -73,6 +73,7 @@ class dlgUpdateCompanyTrade : public EditorForm {
  protected:
   void Form_Load() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  QString& OpenerKey() override { return pFrmNm; }
 
  private:
   void SetTradeDate(const QString& isoDate);
@@ -82,8 +83,9 @@ class dlgUpdateCompanyTrade : public EditorForm {
   qint64 TotalAmount() const;
   qint64 OpenAmount() const;
   void ShowOpenAmount();
-  void Save() override;
-  bool SaveTrade();
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
   // The trade's cash-book entry; the key of a new one, 0 for an edit, nothing
   // after a failure.
   std::optional<qint64> SaveTradeCash(qint64 cashCd, bool newEntry);

@@ -169,7 +169,8 @@ void dlgUpdateCompany::BtnSubFunc_Click(int index) {
 
 void dlgUpdateCompany::OpenTradeEditor(bool add, qint64 key) {
   const QString partner = txtUpdate(1)->text().trimmed();
-  // The empty opener makes the trade editor's save reload this list.
+  // This editor is the trade editor's empty opener; its save reloads this list.
+  forms::Get<dlgUpdateCompanyTrade>().ConnectOpener(this, QString(), [this](const QString&) { Sp_ShowTradeData(); });
   if (add) dlgUpdateCompanyTrade::OpenNew(txtUpdate(0)->text().trimmed().toLongLong(), partner);
   else dlgUpdateCompanyTrade::OpenEdit(key, partner, QString());
 }

@@ -83,7 +83,7 @@ TEST_F(PartnerTradeListTest, NewAndEditOpenTheTradeEditorForThisPartner) {
   auto look = [&seen](Form& f) {
     auto& e = static_cast<dlgUpdateCompanyTrade&>(f);
     seen = {e.pboolAdd, e.pFrmNm, e.PLTitle->property("Tag").toString(), e.lblCompanyNm->text(), e.Caption(),
-            e.LblKey->property("Tag").toString(), e.txtUpdate(3)->text()};
+            e.record.key, e.txtUpdate(3)->text()};
     e.Unload();
   };
   OnModal("dlgUpdateCompanyTrade", look);

@@ -205,7 +205,7 @@ TEST_F(PartnerEditorTest, ThePickerOpensWithTheTypedWordAndTheSearchOpenerSearch
   auto& search = forms::Get<dlgSerchCustom>();
   search.Load();
   auto& d = OpenNew();
-  d.pFrm = "Serch";
+  search.ConnectPartnerEditor(d);  // as the search does when it opens the editor
   bool asked = false;
   OnModal("dlgBasicCode", [&](Form& f) {
     auto& picker = static_cast<dlgBasicCode&>(f);

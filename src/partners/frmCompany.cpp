@@ -254,14 +254,19 @@ void frmCompany::AfterRefresh() {
   });
 }
 
+// The list is the partner editor's empty opener: pFrm stays empty.
+void frmCompany::ConnectEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
+}
+
 void frmCompany::RunCommand(int index) {
   const bool rows = HasRows();
   switch (index) {
     case 0:
-      Trap([] {
+      Trap([this] {
         auto& editor = forms::Get<dlgUpdateCompany>();
         editor.pboolAdd = true;
-        editor.pFrm.clear();  // the empty opener refreshes this list after the save
+        ConnectEditor(editor);
         editor.ShowModal();
       });
       return;
@@ -273,7 +278,7 @@ void frmCompany::RunCommand(int index) {
         editor.SetCaption(QStringLiteral("거래처 수정"));
         editor.Label6->setText(QStringLiteral("거래처 수정"));
         editor.pboolAdd = false;
-        editor.pFrm.clear();
+        ConnectEditor(editor);
         editor.Sp_GetCompany(qint32(key.toLongLong()));
         return Loaded{&editor, editor.txtUpdate(0)->text()};
       });

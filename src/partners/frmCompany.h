@@ -4,6 +4,8 @@
 #pragma once
 #include "core/ListFrame.h"
 
+class EditorForm;
+
 class frmCompany : public ListFrame {
   Q_OBJECT
  public:
@@ -13,6 +15,8 @@ class frmCompany : public ListFrame {
   Q_INVOKABLE void UseColView();
 
   void RunCommand(int index) override;
+  // The partner editor, opened from here, refreshes the list after its save.
+  void ConnectEditor(EditorForm& editor);
 
   // PlMain: 0 in trade, 1 stopped.
   QComboBox* CbCompanyType;

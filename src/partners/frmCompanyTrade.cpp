@@ -198,5 +198,6 @@ void frmCompanyTrade::EditTrade() {
   const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           QStringLiteral("거래내역 수정"), vbExclamation);
   if (key.isEmpty()) return;
-  dlgUpdateCompanyTrade::OpenEdit(key.toLongLong(), GetCellText(fpSpread, 4, row), QStringLiteral("frmCompanyTrade"));
+  forms::Get<dlgUpdateCompanyTrade>().ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
+  dlgUpdateCompanyTrade::OpenEdit(key.toLongLong(), GetCellText(fpSpread, 4, row), Name());
 }

@@ -465,28 +465,21 @@ void dlgUpdateAS::AskCompletion(const QString& text) {
   if (MsgBox(text, vbYesNo + vbQuestion, Caption()) == vbYes) OptStatus(kRepairCaseDone)->setChecked(true);
 }
 
-void dlgUpdateAS::Save() {
-  if (!ValuesValid()) return;
+bool dlgUpdateAS::CheckRecord() {
+  if (!ValuesValid()) return false;
   const int before = StatusIndex();
   if (!txtUpdate(4)->text().trimmed().isEmpty())
     AskCompletion(QStringLiteral("처리일시 : 처리일시가 있습니다. 현재 처리상태를 '완료' 상태로 변경 하시겠습니까"));
   if (!txtUpdate(6)->text().trimmed().isEmpty())
     AskCompletion(QStringLiteral("처리결과 : 처리결과가 있습니다. 현재 처리상태를 '완료' 상태로 변경 하시겠습니까"));
   // A case made done by a Yes needs what a done case needs.
-  if (StatusIndex() != before && !CompletionValid()) return;
-  if (!SaveRepairCase()) return;
-  SayDone(QStringLiteral("해당 상품에 대한 수리내역을 "), QStringLiteral("수리내역"));
-  const QString opener = pFrm.trimmed();
-  pFrm.clear();
-  Hide();
-  Unload();
-  if (opener == QLatin1String("frmGood_AS") || opener == QLatin1String("frmGood_Sub"))
-    forms::CallIfLoaded(opener, "BtnSerch_Click");
-  else if (opener == QLatin1String("dlgUpdateGood_Sub"))
-    forms::CallIfLoaded(opener, "Sp_GetTabDataShow");
+  return StatusIndex() == before || CompletionValid();
 }
 
-bool dlgUpdateAS::SaveRepairCase() {
+void dlgUpdateAS::SaySaved() { SayDone(QStringLiteral("해당 상품에 대한 수리내역을 "), QStringLiteral("수리내역")); }
+
+bool dlgUpdateAS::WriteRecord() {
+  record.key = LblKey->property("Tag").toString().trimmed();
   QVariantList values{QString::number(StatusIndex()),
                       RepairKeyOrNull(codepicker::Tag(TxtSerch(0))),
                       RepairKeyOrNull(codepicker::Tag(TxtSerch(1))),
@@ -510,21 +503,9 @@ bool dlgUpdateAS::SaveRepairCase() {
                       gAdminCd};
   QStringList marks;
   for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-  bool ok = false;
-  {
-    BusyGuard busy(this);
-    Trap([&] {
-      if (!DBOpenConnectionWithRetry()) return;
-      if (pboolAdd) {
-        ok = DBExecute(QStringLiteral("EXEC sI_Good_AS ") + marks.join(QStringLiteral(", ")), values);
-      } else {
-        values.prepend(LblKey->property("Tag").toString().trimmed().toLongLong());
-        ok = DBExecute(QStringLiteral("EXEC sU_Good_AS ?, ") + marks.join(QStringLiteral(", ")), values);
-      }
-    });
-  }
-  TrapSilently([] { DBCloseAll(); });
-  return ok;
+  if (pboolAdd) return DBExecute(QStringLiteral("EXEC sI_Good_AS ") + marks.join(QStringLiteral(", ")), values);
+  values.prepend(record.key.toLongLong());
+  return DBExecute(QStringLiteral("EXEC sU_Good_AS ?, ") + marks.join(QStringLiteral(", ")), values);
 }
 
 void dlgUpdateAS::BtnSerch_Click(int index) {

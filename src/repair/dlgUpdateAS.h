@@ -1,8 +1,8 @@
 // The repair case editor ("수리내역 등록"): a case of one rental item from its
 // receipt through its processing to its charge and payment.
 //
-// Openers set pboolAdd and pFrm before the editor loads ("frmGood_AS",
-// "frmGood_Sub", "dlgUpdateGood_Sub": refreshed after a save), may preset the
+// Openers connect to its save (ConnectOpener, which names them in pFrm) and
+// set pboolAdd before the editor loads, may preset the
 // item (TxtSerch(1) text and Tag, PLRent(5), PLRent(9)), and for an edit set
 // the caption and PLTitle "수리내역 수정" and call Sp_Get_AS(ASKey) before
 // showing it modally.
@@ -25,11 +25,8 @@ QString PrintReceipt(int nASKey);
 
 class dlgUpdateAS : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateAS();
-
-  QString pFrm;
 
   // Fills the editor with one stored case; nothing while busy.
   Q_INVOKABLE void Sp_Get_AS(int nASKey);
@@ -38,7 +35,7 @@ class dlgUpdateAS : public EditorForm {
 
   QLabel* PLTitle;
   QLabel* Label5;
-  QLabel* LblKey;                          // Tag: the ASKey of the loaded case
+  QLabel* LblKey;                          // Tag: the ASKey of the loaded case, read by name
   ControlArray<QLabel> LblTitle11;         // 2 "접수번호", shown for a loaded case
   ControlArray<QRadioButton> OptStatus;    // 0 접수, 1 진행중, 2 완료, 3 보류, 4 취소
   ControlArray<QLineEdit> TxtSerch;        // 0 customer, 1 item (Tag: the key)
@@ -77,12 +74,13 @@ class dlgUpdateAS : public EditorForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save() override;
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
   void FuncButton(int index) override;  // 2 the receipt
   bool ValuesValid();
   bool CompletionValid();
   void AskCompletion(const QString& text);
-  bool SaveRepairCase();
   int StatusIndex() const;
   void FollowUnpaid();
   void TypedDate(int index);

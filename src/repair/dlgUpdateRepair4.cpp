@@ -151,7 +151,7 @@ bool dlgUpdateRepair4::ShowCar(const QString& where, const QVariant& key, bool w
   static const char* const columns[] = {"CarNo", "CarSubNm", "CarYear", "CarLongNo", "CarColor", "AgentNm"};
   for (int i = 0; i < 6; ++i) PLRent(i)->setText(v(columns[i]));
   if (withRecord) {
-    LblKey->setProperty("Tag", v("CarRpID"));
+    record.key = v("CarRpID");
     txtUpdate(0)->setText(v("MoveDt"));
     txtUpdate(1)->setText(v("MoveTime"));
     txtUpdate(2)->setText(v("MoveArea"));
@@ -176,37 +176,31 @@ void dlgUpdateRepair4::LoadCar(const QString& where, int key, bool withRecord) {
   DBCloseAll();
 }
 
-void dlgUpdateRepair4::Save() {
-  if (!CheckRequired(txtUpdate(0), QStringLiteral("출동일시"))) return;
-  const QString car = PLRent(0)->property("Tag").toString().trimmed();
-  if (car.isEmpty()) {
+bool dlgUpdateRepair4::CheckRecord() {
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("출동일시"))) return false;
+  if (PLRent(0)->property("Tag").toString().trimmed().isEmpty()) {
     MsgBox(QStringLiteral("차량선택 : 출동 차량을 선택하여 주십시오."), vbOKOnly + vbExclamation,
            QStringLiteral("차량선택"));
-    return;
+    return false;
   }
-  if (!CheckTimeText(txtUpdate(1))) return;
-  const QVariantList fields{car.toLongLong(), TextOrNull(txtUpdate(0)->text()), TextOrNull(txtUpdate(1)->text()),
+  return CheckTimeText(txtUpdate(1));
+}
+
+bool dlgUpdateRepair4::WriteRecord() {
+  const QVariantList fields{PLRent(0)->property("Tag").toString().trimmed().toLongLong(),
+                            TextOrNull(txtUpdate(0)->text()), TextOrNull(txtUpdate(1)->text()),
                             TextOrNull(txtUpdate(2)->text()), TextOrNull(txtRemark->toPlainText())};
-  bool ok = false;
-  {
-    BusyGuard busy(this);
-    Trap([&] {
-      if (!DBOpenConnectionWithRetry()) return;
-      if (pboolAdd) {
-        ok = DBExecute(QStringLiteral("INSERT INTO CarRepair4 (CarID, MoveDt, MoveTime, MoveArea, Remark, AgentCd, "
-                                      "AdminCd, RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, getdate())"),
-                       fields + QVariantList{gAgentCd == 0 ? QVariant() : QVariant(gAgentCd), gAdminCd});
-      } else {
-        ok = DBExecuteChanged(QStringLiteral("UPDATE CarRepair4 SET CarID = ?, MoveDt = ?, MoveTime = ?, MoveArea = ?, "
-                                             "Remark = ?, UpdateAdminCd = ?, EditDt = getdate() WHERE CarRpID = ?"),
-                              fields + QVariantList{gAdminCd, LblKey->property("Tag").toString().trimmed().toLongLong()});
-      }
-    });
-  }
-  TrapSilently([] { DBCloseAll(); });
-  if (!ok) return;
+  if (pboolAdd)
+    return DBExecute(QStringLiteral("INSERT INTO CarRepair4 (CarID, MoveDt, MoveTime, MoveArea, Remark, AgentCd, "
+                                    "AdminCd, RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, getdate())"),
+                     fields + QVariantList{gAgentCd == 0 ? QVariant() : QVariant(gAgentCd), gAdminCd});
+  return DBExecuteChanged(QStringLiteral("UPDATE CarRepair4 SET CarID = ?, MoveDt = ?, MoveTime = ?, MoveArea = ?, "
+                                         "Remark = ?, UpdateAdminCd = ?, EditDt = getdate() WHERE CarRpID = ?"),
+                          fields + QVariantList{gAdminCd, record.key.trimmed().toLongLong()});
+}
+
+void dlgUpdateRepair4::SaySaved() {
   SayDone(QStringLiteral("해당 차량에 대한 현장출동 내역을 "), QStringLiteral("현장출동"));
-  Unload();
 }
 
 void dlgUpdateRepair4::BtnDtSelect_Click() {

@@ -11,18 +11,15 @@ class QPlainTextEdit;
 
 class dlgUpdateRepair4 : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateRepair4();
-
-  QString pFrm;
 
   // The vehicle of a new record: its fields shown, its key in PLRent(0)'s Tag.
   Q_INVOKABLE void SetCar(int nCarID);
   // Loads one dispatch record; nothing while busy.
   Q_INVOKABLE void Sp_GetCarRepair4(int nRepair4Key);
 
-  QLabel* LblKey;                    // Tag: the CarRpID of the loaded record
+  QLabel* LblKey;
   ControlArray<QLabel> PLRent;       // 0 number (Tag CarID), 1 model, 2 year, 3 chassis, 4 colour, 5 branch
   ControlArray<QLineEdit> txtUpdate;  // 0 date, 1 time, 2 place; the content is txtRemark
   QPlainTextEdit* txtRemark;         // "txtUpdate(3)"
@@ -43,5 +40,7 @@ class dlgUpdateRepair4 : public EditorForm {
  private:
   void LoadCar(const QString& where, int key, bool withRecord);
   bool ShowCar(const QString& where, const QVariant& key, bool withRecord);
-  void Save() override;
+  bool CheckRecord() override;
+  bool WriteRecord() override;
+  void SaySaved() override;
 };

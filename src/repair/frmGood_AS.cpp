@@ -293,7 +293,7 @@ void frmGood_AS::RunCommand(int index) {
       Trap([this] {
         auto& editor = forms::Get<dlgUpdateAS>();
         editor.pboolAdd = true;
-        editor.pFrm = Name();
+        editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
         editor.ShowModal();
       });
       return;
@@ -303,7 +303,7 @@ void frmGood_AS::RunCommand(int index) {
         auto& editor = forms::Get<dlgUpdateAS>();
         editor.SetCaption(QStringLiteral("수리내역 수정"));
         editor.PLTitle->setText(QStringLiteral("수리내역 수정"));
-        editor.pFrm = Name();
+        editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
         editor.pboolAdd = false;
         editor.Sp_Get_AS(key.toInt());
         return Loaded{&editor, key};
