@@ -106,6 +106,36 @@ QList<RentalListFrame::GridColumn> RentalListFrame::EditorColumns() {
           {QStringLiteral("수정일시"), 18}};
 }
 
+void RentalListFrame::LayOutColumns(int frozen, double rowHeight, const listcolumns::Columns& table) {
+  UseColumns(table);
+  StartGrid(frozen, rowHeight, int(listcolumns::GridColumns(table).size()));
+  listcolumns::LayOut(fpSpread, table);
+}
+
+listcolumns::Columns RentalListFrame::StampColumns() {
+  return {{QStringLiteral("등록자"), "AdminNm", 9, listcolumns::Centred},
+          {QStringLiteral("등록일시"), "RegDt", 18},
+          {QStringLiteral("수정자"), "UpdateAdminNm", 9, listcolumns::Centred},
+          {QStringLiteral("수정일시"), "EditDt", 18}};
+}
+
+listcolumns::Columns RentalListFrame::GoodsColumnTable() {
+  return {{QStringLiteral("계약번호"), "RentCd", 12, listcolumns::Centred},
+          {QStringLiteral("구분"), "RTypeNm", 8, listcolumns::Centred},
+          {QStringLiteral("상품명"), "GoodNm", 15, 0, nullptr, kYellow},
+          {QStringLiteral("이외"), "GoodCntNm", 6, listcolumns::Centred}};
+}
+
+listcolumns::Columns RentalListFrame::AmountColumnTable() {
+  constexpr unsigned n = listcolumns::Number;
+  return {{QStringLiteral("총정산금액"), "RentToTalAmt", 9, n, nullptr, kYellow},
+          {QStringLiteral("대여요금"), "RentAmt", 8, n, nullptr, kGreen},
+          {QStringLiteral("기타요금"), "AddAmt", 8, n, nullptr, kGreen},
+          {QStringLiteral("입금금액"), "PaidToTalAmt", 8, n, nullptr, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
+          {QStringLiteral("미수금액"), "DelayAmt", 8, n, nullptr, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)},
+          {QStringLiteral("할인금액"), "RateAmt", 8, n, nullptr, 0, Spread::Rgb(136, 136, 136)}};
+}
+
 QList<RentalListFrame::GridColumn> RentalListFrame::AmountColumns(bool otherFees) {
   QList<GridColumn> cols{{QStringLiteral("총정산금액"), 9, false, true, kYellow, 0},
                          {QStringLiteral("대여요금"), 8, false, true, kGreen, 0}};

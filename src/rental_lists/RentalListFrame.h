@@ -180,6 +180,18 @@ class RentalListFrame : public ListFrame {
     quint32 back = 0, fore = 0;  // Spread::Rgb; 0 keeps the grid's colour
   };
   static constexpr double kGridWidth = -1;
+  // A grid laid out from a column table (core/ListColumns.h): `frozen`
+  // columns, rows `rowHeight` high; the rows FillRows reads go under the
+  // columns that name their fields. The table is made at the load, since
+  // captions and widths come from the setup.
+  void LayOutColumns(int frozen, double rowHeight, const listcolumns::Columns& table);
+  // Who registered and last changed an order, and when, as the order
+  // procedures name them.
+  static listcolumns::Columns StampColumns();
+  // The contract number and the goods (type, name, the other lines), and the
+  // amounts with the other fees, as the contract procedures name them.
+  static listcolumns::Columns GoodsColumnTable();
+  static listcolumns::Columns AmountColumnTable();
   // The column colours the lists share.
   static const quint32 kYellow, kGreen, kBlue;
   // Starts a grid layout from the grid's defaults: `frozen` columns (none
