@@ -126,12 +126,22 @@ listcolumns::Columns RentalListFrame::GoodsColumnTable() {
           {QStringLiteral("이외"), "GoodCntNm", 6, listcolumns::Centred}};
 }
 
-listcolumns::Columns RentalListFrame::AmountColumnTable() {
+listcolumns::Columns RentalListFrame::CustomerColumnTable() {
+  return {{QStringLiteral("고객성명"), "CustNm", 16.5, 0, nullptr, kBlue},
+          {QStringLiteral("사업자명"), "CorpNm", 13},
+          {QStringLiteral("전화번호"), "TelNo", 11},
+          {QStringLiteral("휴대번호"), "HPhoneNo", 11},
+          {GetGoodEtc3(), "B_CustNm", 9, 0, nullptr, kBlue},
+          {GetGoodEtc4(), "B_TelNo", 11},
+          {QStringLiteral("등급"), "CustLevelNm", 9, listcolumns::Centred}};
+}
+
+listcolumns::Columns RentalListFrame::AmountColumnTable(const char* paid) {
   constexpr unsigned n = listcolumns::Number;
   return {{QStringLiteral("총정산금액"), "RentToTalAmt", 9, n, nullptr, kYellow},
           {QStringLiteral("대여요금"), "RentAmt", 8, n, nullptr, kGreen},
           {QStringLiteral("기타요금"), "AddAmt", 8, n, nullptr, kGreen},
-          {QStringLiteral("입금금액"), "PaidToTalAmt", 8, n, nullptr, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
+          {QStringLiteral("입금금액"), paid, 8, n, nullptr, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
           {QStringLiteral("미수금액"), "DelayAmt", 8, n, nullptr, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)},
           {QStringLiteral("할인금액"), "RateAmt", 8, n, nullptr, 0, Spread::Rgb(136, 136, 136)}};
 }

@@ -188,10 +188,12 @@ class RentalListFrame : public ListFrame {
   // Who registered and last changed an order, and when, as the order
   // procedures name them.
   static listcolumns::Columns StampColumns();
-  // The contract number and the goods (type, name, the other lines), and the
-  // amounts with the other fees, as the contract procedures name them.
+  // The contract number and the goods (type, name, the other lines), the
+  // customer, and the amounts with the other fees (the paid one `paid`), as
+  // the contract procedures name them.
   static listcolumns::Columns GoodsColumnTable();
-  static listcolumns::Columns AmountColumnTable();
+  static listcolumns::Columns CustomerColumnTable();
+  static listcolumns::Columns AmountColumnTable(const char* paid);
   // The column colours the lists share.
   static const quint32 kYellow, kGreen, kBlue;
   // Starts a grid layout from the grid's defaults: `frozen` columns (none

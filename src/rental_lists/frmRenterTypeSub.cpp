@@ -147,7 +147,7 @@ void frmRenterTypeSub::SetSpreadLayout() {
                           {QStringLiteral("대여기간"), "RentDt", period, lc::Centred, nullptr, kGreen},
                           {QStringLiteral("대여일수"), "RentMinutes", 8, lc::Centred | lc::Hidden, nullptr, kYellow},
                       } +
-                      AmountColumnTable() +
+                      AmountColumnTable("PaidToTalAmt") +
                       lc::Columns{
                           {QStringLiteral("비고사항"), "Remark", 25, lc::Hidden},
                           {QStringLiteral("반납영업소"), "RAgentNm", 10, lc::Centred | lc::Hidden, nullptr, kYellow},
