@@ -82,13 +82,6 @@ void RentalListFrame::SetColumns(const QList<GridColumn>& columns) {
   }
 }
 
-QList<RentalListFrame::GridColumn> RentalListFrame::GoodsColumns() {
-  return {{QStringLiteral("계약번호"), 12, true},
-          {QStringLiteral("구분"), 8, true},
-          {QStringLiteral("상품명"), 15, false, false, kYellow},
-          {QStringLiteral("이외"), 6, true}};
-}
-
 QList<RentalListFrame::GridColumn> RentalListFrame::CustomerColumns() {
   return {{QStringLiteral("고객성명"), 16.5, false, false, kBlue},
           {QStringLiteral("사업자명"), 13},

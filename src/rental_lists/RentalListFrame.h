@@ -201,11 +201,9 @@ class RentalListFrame : public ListFrame {
   void StartGrid(int frozen, double rowHeight, int cols);
   // Titles, widths, alignment, number cells and colours of the columns.
   void SetColumns(const QList<GridColumn>& columns);
-  // Runs of columns that several grids show alike: the contract number and
-  // the goods (type, name, the other lines); the customer (name, business,
-  // phones, the two customer fields, grade); who registered and last changed
-  // a row, and when.
-  static QList<GridColumn> GoodsColumns();
+  // Runs of columns of the reservation grid, which lays out its columns by
+  // position: the customer (name, business, phones, the two customer fields,
+  // grade); who registered and last changed a row, and when.
   static QList<GridColumn> CustomerColumns();
   static QList<GridColumn> EditorColumns();
   // The amount columns of the order grids: the total, the rental fee, the
