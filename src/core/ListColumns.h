@@ -27,7 +27,7 @@ enum Flag : unsigned {
 };
 
 struct Column {
-  const char* caption;
+  QString caption;  // a list whose captions come from the setup makes its table at its load
   const char* field = nullptr;  // the result's column; null leaves the column empty
   double width = 0;
   unsigned flags = 0;
@@ -38,7 +38,7 @@ struct Column {
   quint32 fore = 0;
 
   bool Is(unsigned f) const { return (flags & f) != 0; }
-  QString Caption() const { return QString::fromUtf8(caption); }
+  QString Caption() const { return caption; }
   QString Tested() const { return QString::fromUtf8(on ? on : field); }
 };
 using Columns = QList<Column>;

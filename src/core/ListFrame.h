@@ -186,6 +186,9 @@ class ListFrame : public Form {
   // is reported and false.
   bool FillRows(const QString& sql, const QVariantList& args = {},
                 const std::function<void(const adodb::Cursor&)>& onRow = {});
+  // The table in place of the description's, for a list whose captions and
+  // widths come from the setup: its layout makes it at the load.
+  void UseColumns(const listcolumns::Columns& table) { d_.columns = table; }
   // The grid column of the row's key: the table's key column, else the first.
   int KeyColumn() const;
   // The item data of a filter box's chosen entry; nothing on its title row.

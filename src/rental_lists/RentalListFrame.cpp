@@ -82,13 +82,6 @@ void RentalListFrame::SetColumns(const QList<GridColumn>& columns) {
   }
 }
 
-QList<RentalListFrame::GridColumn> RentalListFrame::GoodsColumns() {
-  return {{QStringLiteral("계약번호"), 12, true},
-          {QStringLiteral("구분"), 8, true},
-          {QStringLiteral("상품명"), 15, false, false, kYellow},
-          {QStringLiteral("이외"), 6, true}};
-}
-
 QList<RentalListFrame::GridColumn> RentalListFrame::CustomerColumns() {
   return {{QStringLiteral("고객성명"), 16.5, false, false, kBlue},
           {QStringLiteral("사업자명"), 13},
@@ -104,6 +97,46 @@ QList<RentalListFrame::GridColumn> RentalListFrame::EditorColumns() {
           {QStringLiteral("등록일시"), 18},
           {QStringLiteral("수정자"), 9, true},
           {QStringLiteral("수정일시"), 18}};
+}
+
+void RentalListFrame::LayOutColumns(int frozen, double rowHeight, const listcolumns::Columns& table) {
+  UseColumns(table);
+  StartGrid(frozen, rowHeight, int(listcolumns::GridColumns(table).size()));
+  listcolumns::LayOut(fpSpread, table);
+}
+
+listcolumns::Columns RentalListFrame::StampColumns() {
+  return {{QStringLiteral("등록자"), "AdminNm", 9, listcolumns::Centred},
+          {QStringLiteral("등록일시"), "RegDt", 18},
+          {QStringLiteral("수정자"), "UpdateAdminNm", 9, listcolumns::Centred},
+          {QStringLiteral("수정일시"), "EditDt", 18}};
+}
+
+listcolumns::Columns RentalListFrame::GoodsColumnTable() {
+  return {{QStringLiteral("계약번호"), "RentCd", 12, listcolumns::Centred},
+          {QStringLiteral("구분"), "RTypeNm", 8, listcolumns::Centred},
+          {QStringLiteral("상품명"), "GoodNm", 15, 0, nullptr, kYellow},
+          {QStringLiteral("이외"), "GoodCntNm", 6, listcolumns::Centred}};
+}
+
+listcolumns::Columns RentalListFrame::CustomerColumnTable() {
+  return {{QStringLiteral("고객성명"), "CustNm", 16.5, 0, nullptr, kBlue},
+          {QStringLiteral("사업자명"), "CorpNm", 13},
+          {QStringLiteral("전화번호"), "TelNo", 11},
+          {QStringLiteral("휴대번호"), "HPhoneNo", 11},
+          {GetGoodEtc3(), "B_CustNm", 9, 0, nullptr, kBlue},
+          {GetGoodEtc4(), "B_TelNo", 11},
+          {QStringLiteral("등급"), "CustLevelNm", 9, listcolumns::Centred}};
+}
+
+listcolumns::Columns RentalListFrame::AmountColumnTable(const char* paid) {
+  constexpr unsigned n = listcolumns::Number;
+  return {{QStringLiteral("총정산금액"), "RentToTalAmt", 9, n, nullptr, kYellow},
+          {QStringLiteral("대여요금"), "RentAmt", 8, n, nullptr, kGreen},
+          {QStringLiteral("기타요금"), "AddAmt", 8, n, nullptr, kGreen},
+          {QStringLiteral("입금금액"), paid, 8, n, nullptr, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
+          {QStringLiteral("미수금액"), "DelayAmt", 8, n, nullptr, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)},
+          {QStringLiteral("할인금액"), "RateAmt", 8, n, nullptr, 0, Spread::Rgb(136, 136, 136)}};
 }
 
 QList<RentalListFrame::GridColumn> RentalListFrame::AmountColumns(bool otherFees) {

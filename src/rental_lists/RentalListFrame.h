@@ -180,6 +180,20 @@ class RentalListFrame : public ListFrame {
     quint32 back = 0, fore = 0;  // Spread::Rgb; 0 keeps the grid's colour
   };
   static constexpr double kGridWidth = -1;
+  // A grid laid out from a column table (core/ListColumns.h): `frozen`
+  // columns, rows `rowHeight` high; the rows FillRows reads go under the
+  // columns that name their fields. The table is made at the load, since
+  // captions and widths come from the setup.
+  void LayOutColumns(int frozen, double rowHeight, const listcolumns::Columns& table);
+  // Who registered and last changed an order, and when, as the order
+  // procedures name them.
+  static listcolumns::Columns StampColumns();
+  // The contract number and the goods (type, name, the other lines), the
+  // customer, and the amounts with the other fees (the paid one `paid`), as
+  // the contract procedures name them.
+  static listcolumns::Columns GoodsColumnTable();
+  static listcolumns::Columns CustomerColumnTable();
+  static listcolumns::Columns AmountColumnTable(const char* paid);
   // The column colours the lists share.
   static const quint32 kYellow, kGreen, kBlue;
   // Starts a grid layout from the grid's defaults: `frozen` columns (none
@@ -187,11 +201,9 @@ class RentalListFrame : public ListFrame {
   void StartGrid(int frozen, double rowHeight, int cols);
   // Titles, widths, alignment, number cells and colours of the columns.
   void SetColumns(const QList<GridColumn>& columns);
-  // Runs of columns that several grids show alike: the contract number and
-  // the goods (type, name, the other lines); the customer (name, business,
-  // phones, the two customer fields, grade); who registered and last changed
-  // a row, and when.
-  static QList<GridColumn> GoodsColumns();
+  // Runs of columns of the reservation grid, which lays out its columns by
+  // position: the customer (name, business, phones, the two customer fields,
+  // grade); who registered and last changed a row, and when.
   static QList<GridColumn> CustomerColumns();
   static QList<GridColumn> EditorColumns();
   // The amount columns of the order grids: the total, the rental fee, the

@@ -85,38 +85,35 @@ void frmRent_Send::Form_Unload(bool&) {}
 
 void frmRent_Send::SetSpreadLayout() {
   Trap([this] {
-    Spread* s = fpSpread;
-    StartGrid(3, 20, 27);
-    SetColumns(QList<GridColumn>{
-        {QString(), 5},
-        {QStringLiteral("상태"), 7, true, false, kGreen},
-        {QStringLiteral("배송일시"), 9, true},
-        {QStringLiteral("계약상태"), 8, true, false, kYellow},
-        {QStringLiteral("계약번호"), 12, true},
-        {QStringLiteral("대여예정일"), 12, true, false, kGreen},
-        {QStringLiteral("상품인도"), 9, true},
-        {GetGoodEtc5(), 9},
-        {GetGoodEtc6(), 11},
-        {QStringLiteral("고객성명"), 13, false, false, kBlue},
-        {QStringLiteral("전화번호"), 11},
-        {QStringLiteral("휴대번호"), 11},
-        {QStringLiteral("주소"), 25},
-        {QStringLiteral("상품명"), 15, false, false, kYellow},
-        {QStringLiteral("시리얼"), 9},
-        {QStringLiteral("셋트명"), 9},
-        {QStringLiteral("규격"), 9},
-        {GetGoodEtc1(), 9},
-        {GetGoodEtc2(), 9},
-        {QStringLiteral("특징"), 10},
-        {QStringLiteral("비고사항"), 25},
-        {QStringLiteral("인도영업소"), 10, true, false, kYellow},
-    } + EditorColumns());
-    s->SetMaxCols(27);
-    s->SetMaxRows(0);
-    HideCol(s, 1);
-    HideCol(s, 27);
-    // Any other format keeps the 12 laid out above.
-    s->SetColWidth(6, DateTimeWidth(12));
+    namespace lc = listcolumns;
+    LayOutColumns(3, 20,
+                  lc::Columns{
+                      {QString(), "RentKey", 5, lc::Key | lc::Hidden},
+                      {QStringLiteral("상태"), "SendStatusNm", 7, lc::Centred, nullptr, kGreen},
+                      {QStringLiteral("배송일시"), "SendDt", 9, lc::Centred},
+                      {QStringLiteral("계약상태"), "RStatus", 8, lc::Centred, nullptr, kYellow},
+                      {QStringLiteral("계약번호"), "RentCd", 12, lc::Centred},
+                      // Any other format keeps 12.
+                      {QStringLiteral("대여예정일"), "StartDt", DateTimeWidth(12), lc::Centred, nullptr, kGreen},
+                      {QStringLiteral("상품인도"), "InShipNm", 9, lc::Centred},
+                      {GetGoodEtc5(), "SendCoprNm", 9},
+                      {GetGoodEtc6(), "SendNo", 11},
+                      {QStringLiteral("고객성명"), "CustNm", 13, 0, nullptr, kBlue},
+                      {QStringLiteral("전화번호"), "TelNo", 11},
+                      {QStringLiteral("휴대번호"), "HPhoneNo", 11},
+                      {QStringLiteral("주소"), "Address", 25},
+                      {QStringLiteral("상품명"), "GoodNm", 15, 0, nullptr, kYellow},
+                      {QStringLiteral("시리얼"), "SerialNo", 9},
+                      {QStringLiteral("셋트명"), "GoodTypeNm", 9},
+                      {QStringLiteral("규격"), "GoodUnitNm", 9},
+                      {GetGoodEtc1(), "GoodEtc1Nm", 9},
+                      {GetGoodEtc2(), "GoodEtc2Nm", 9},
+                      {QStringLiteral("특징"), "GoodRemark", 10},
+                      {QStringLiteral("비고사항"), "Remark", 25},
+                      {QStringLiteral("인도영업소"), "RAgentNm", 10, lc::Centred, nullptr, kYellow},
+                  } + StampColumns() +
+                      lc::Columns{{QString(), "MailAddr", 0, lc::Hidden}});
+    fpSpread->SetMaxRows(0);
     UseColView();
   });
 }
@@ -153,14 +150,11 @@ void frmRent_Send::LoadDeliveryList() {
     }
     if (!MayRead(kRentSendModule)) return false;
     const QVariantList args = DeliveryArguments();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentSend ") + listwindow::ParamMarks(int(args.size())), args)) {
-      fpSpread->SetReDraw(false);
-      fpSpread->SetMaxRows(gAdoRs->RecordCount());
-      fpSpread->SetDataSource(gAdoRs->Data());
-      MergeOrders();
-      fpSpread->SetReDraw(true);
-      ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
-    }
+    fpSpread->SetReDraw(false);
+    const bool filled = FillRows(QStringLiteral("EXEC sR_RentSend ") + listwindow::ParamMarks(int(args.size())), args);
+    if (filled) MergeOrders();
+    fpSpread->SetReDraw(true);
+    if (filled) ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
     return true;
   });
 }

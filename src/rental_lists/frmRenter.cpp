@@ -70,48 +70,41 @@ void frmRenter::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    StartGrid(6, 20, 43);
-    QList<GridColumn> cols{
-        {QStringLiteral("렌탈번호"), 5},
-        {QStringLiteral("상태"), 6.5},
-        {QString(), kGridWidth},
-    };
-    cols += GoodsColumns();
-    cols += QList<GridColumn>{
-        {QStringLiteral("시리얼"), 9},
-        {QStringLiteral("셋트명"), 9},
-        {GetGoodEtc1(), 9},
-        {QString(), kGridWidth},
-        {QStringLiteral("상품반납"), 10},
-        {QStringLiteral("계약기간"), 18, false, false, kGreen},
-        {QStringLiteral("계약일수"), 8, true, false, kYellow},
-    };
-    cols += CustomerColumns();
-    cols += QList<GridColumn>{
-        {QStringLiteral("출고일시"), 9, true},
-        {QStringLiteral("반납일시"), 18, true, false, kGreen},
-        {QStringLiteral("실대여일"), 8, true, false, kYellow},
-    };
-    cols += AmountColumns(true);
-    cols += QList<GridColumn>{
-        {QString(), kGridWidth},
-        {QString(), kGridWidth},
-        {QStringLiteral("비고사항"), 25},
-        {QStringLiteral("배송여부"), 8, true},
-        {QStringLiteral("배송일시"), 9, true},
-        {GetGoodEtc7(), 15},
-        {GetGoodEtc8(), 15},
-        {QStringLiteral("반납영업소"), 10, true, false, kYellow},
-    };
-    cols += EditorColumns();
-    cols << GridColumn{QString(), kGridWidth};
-    SetColumns(cols);
-    s->SetMaxCols(43);
+    namespace lc = listcolumns;
+    LayOutColumns(6, 20,
+                  lc::Columns{
+                      {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
+                      {QStringLiteral("상태"), "StatusDue", 6.5},
+                      {QString(), "RStatus", 0, lc::Hidden},
+                  } + GoodsColumnTable() +
+                      lc::Columns{
+                          {QStringLiteral("시리얼"), "SerialNo", 9},
+                          {QStringLiteral("셋트명"), "SetNm", 9, lc::Hidden},
+                          {GetGoodEtc1(), "GoodEtc1Nm", 9},
+                          {QString(), "EndDt", 0, lc::Hidden},
+                          {QStringLiteral("상품반납"), "OutShipNm", 10},
+                          {QStringLiteral("계약기간"), "Period", PeriodWidth(), 0, nullptr, kGreen},
+                          {QStringLiteral("계약일수"), "RentDateNm", 8, lc::Centred, nullptr, kYellow},
+                      } +
+                      CustomerColumnTable() +
+                      lc::Columns{
+                          {QStringLiteral("출고일시"), "InDt", DateTimeWidth(9), lc::Centred},
+                          {QStringLiteral("반납일시"), "OutDt", DateTimeWidth(18), lc::Centred, nullptr, kGreen},
+                          {QStringLiteral("실대여일"), "RealDays", 8, lc::Centred, nullptr, kYellow},
+                      } +
+                      AmountColumnTable("PaidAmt") +
+                      lc::Columns{
+                          {QString(), "RType"},
+                          {QString(), "RGoodCd"},
+                          {QStringLiteral("비고사항"), "Remark", 25},
+                          {QStringLiteral("배송여부"), "SendStatusNm", 8, lc::Centred},
+                          {QStringLiteral("배송일시"), "SendDt", 9, lc::Centred},
+                          {GetGoodEtc7(), "UseRemark1", 15},
+                          {GetGoodEtc8(), "UseRemark2", 15},
+                          {QStringLiteral("반납영업소"), "OutAgentNm", 10, lc::Centred, nullptr, kYellow},
+                      } +
+                      StampColumns() + lc::Columns{{QString(), "MailAddr"}});
     s->SetMaxRows(0);
-    for (int c : {1, 3, 9, 11}) HideCol(s, c);
-    s->SetColWidth(13, PeriodWidth());
-    s->SetColWidth(22, DateTimeWidth(9));
-    s->SetColWidth(23, DateTimeWidth(18));
     UseColView();
     for (int c : {31, 32, 43}) HideCol(s, c);
     s->SetReDraw(true);
@@ -160,8 +153,8 @@ void frmRenter::LoadContractList() {
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_RentOrderCorlin") : QStringLiteral("sR_RentOrder");
     double goods = 0;
     fpSpread->SetReDraw(false);
-    if (DBFillGrid(fpSpread, QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31),
-                   args + QVariantList{page.firstRow, page.lastRow})) {
+    if (FillRows(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31),
+                 args + QVariantList{page.firstRow, page.lastRow})) {
       const qint32 n = fpSpread->MaxRows();
       const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
       const QString hhmm = now.time().toString(QStringLiteral("HHmm"));

@@ -138,38 +138,39 @@ void frmRenterSusu::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    StartGrid(0, 18, 26);
-    SetColumns({
-        {QStringLiteral("렌탈번호"), 5},
-        {QStringLiteral("벤더명"), 15, false, false, kYellow},
-        {QStringLiteral("발주처"), 15},
-        {QStringLiteral("구분"), 8, true},
-        {QStringLiteral("주문일"), 10, true},
-        {QStringLiteral("제품코드"), 17, false, false, kGreen},
-        {QStringLiteral("계약시작일"), 10, true, false, kYellow},
-        {QStringLiteral("계약종료일"), 10, true, false, kYellow},
-        {QStringLiteral("수급자"), 10, true, false, kBlue},
-        {QStringLiteral("월임대료"), 9, false, true, kYellow},
-        {QStringLiteral("수수료"), 6, true},
-        {QStringLiteral("임대액(월)"), 10, false, true, kGreen},
-        {QStringLiteral("임대액(일)"), 10, false, true, kGreen},
-        {QStringLiteral("사용일"), 6, true},
-        {QStringLiteral("청구금액"), 10, false, true, kYellow},
-        {QStringLiteral("비고사항"), 40},
-        {QStringLiteral("고객번호"), 0},
-        {QStringLiteral("품목명"), 0},
-        {QStringLiteral("전화번호"), 0},
-        {QStringLiteral("휴대번호"), 0},
-        {QStringLiteral("고객주소"), 0},
-        {QStringLiteral("요양번호"), 0},
-        {QStringLiteral("운송번호"), 0},
-        {QStringLiteral("사업자번호"), 0},
-        {QStringLiteral("주문번호"), 0},
-        {QStringLiteral("시리얼"), 0},
-    });
+    namespace lc = listcolumns;
+    // The columns after the remark are read by the claim forms, never shown.
+    constexpr unsigned off = lc::Hidden;
+    LayOutColumns(0, 18,
+                  {
+                      {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
+                      {QStringLiteral("벤더명"), "SuVendorNm", 15, 0, nullptr, kYellow},
+                      {QStringLiteral("발주처"), "SuOrderParty", 15},
+                      {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred},
+                      {QStringLiteral("주문일"), "OrderDt", 10, lc::Centred},
+                      {QStringLiteral("제품코드"), "SuProductCd", 17, 0, nullptr, kGreen},
+                      {QStringLiteral("계약시작일"), "S_Dt", 10, lc::Centred, nullptr, kYellow},
+                      {QStringLiteral("계약종료일"), "E_Dt", 10, lc::Centred, nullptr, kYellow},
+                      {QStringLiteral("수급자"), "CareNm", 10, lc::Centred, nullptr, kBlue},
+                      {QStringLiteral("월임대료"), "MonthRent", 9, lc::Number, nullptr, kYellow},
+                      {QStringLiteral("수수료"), "SuFeeRate", 6, lc::Centred},
+                      {QStringLiteral("임대액(월)"), "MonthAmt", 10, lc::Number, nullptr, kGreen},
+                      {QStringLiteral("임대액(일)"), "DayAmt", 10, lc::Number, nullptr, kGreen},
+                      {QStringLiteral("사용일"), "SuUseDays", 6, lc::Centred},
+                      {QStringLiteral("청구금액"), "ClaimAmt", 10, lc::Number, nullptr, kYellow},
+                      {QStringLiteral("비고사항"), "Remark", 40},
+                      {QStringLiteral("고객번호"), "CustCd", 0, off},
+                      {QStringLiteral("품목명"), "GoodNm", 0, off},
+                      {QStringLiteral("전화번호"), "TelNo", 0, off},
+                      {QStringLiteral("휴대번호"), "HPhoneNo", 0, off},
+                      {QStringLiteral("고객주소"), "Address", 0, off},
+                      {QStringLiteral("요양번호"), "SuCareNo", 0, off},
+                      {QStringLiteral("운송번호"), "SendNo", 0, off},
+                      {QStringLiteral("사업자번호"), "SuVendorRegNo", 0, off},
+                      {QStringLiteral("주문번호"), "SuOrderNo", 0, off},
+                      {QStringLiteral("시리얼"), "SerialNo", 0, off},
+                  });
     s->SetMaxRows(0);
-    HideCol(s, 1);
-    for (int c = 17; c <= 26; ++c) HideCol(s, c);
     s->SetReDraw(true);
   });
 }
@@ -183,11 +184,11 @@ void frmRenterSusu::LoadClaimList() {
     if (!MayRead(kRenterSusuModule)) return false;
     const QVariantList args = ClaimArguments();
     qint64 total = 0;
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder_SuSU ") + listwindow::ParamMarks(28), args)) {
-      const qint32 n = gAdoRs->RecordCount();
-      fpSpread->SetReDraw(false);
-      fpSpread->SetMaxRows(n);
-      fpSpread->SetDataSource(gAdoRs->Data());
+    fpSpread->SetReDraw(false);
+    const bool filled = FillRows(QStringLiteral("EXEC sR_RentOrder_SuSU ") + listwindow::ParamMarks(28), args);
+    if (!filled) fpSpread->SetReDraw(true);
+    if (filled) {
+      const qint32 n = fpSpread->MaxRows();
       computed_ = false;
       for (qint32 row = 1; row <= n; ++row) {
         claims::Amounts a;

@@ -118,46 +118,42 @@ void frmRenterTypeSub::Form_Unload(bool&) {
 
 void frmRenterTypeSub::SetSpreadLayout() {
   Trap([this] {
+    namespace lc = listcolumns;
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    StartGrid(0, 20, 35);
-    QList<GridColumn> cols{
-        {QStringLiteral("렌탈번호"), 5},
-        {QStringLiteral("상태"), 8, true, false, kGreen},
-        {QString(), kGridWidth},
-    };
-    cols += GoodsColumns();
-    cols += QList<GridColumn>{
-        {QString(), kGridWidth},
-        {QString(), kGridWidth},
-        {QString(), kGridWidth},
-        {QString(), kGridWidth},
-        {QString(), kGridWidth},
-        {QStringLiteral("상품반납"), 10},
-        {QStringLiteral("계약기간"), 18, true, false, kGreen},
-        {QStringLiteral("계약일수"), 8, true, false, kYellow},
-        {QStringLiteral("고객성명"), 15, false, false, kBlue},
-        {QStringLiteral("전화번호"), 11},
-        {QStringLiteral("휴대번호"), 11},
-        {QStringLiteral("등급"), 9, true},
-        {QStringLiteral("출고일시"), 9, true},
-        {QStringLiteral("대여기간"), 18, true, false, kGreen},
-        {QStringLiteral("대여일수"), 8, true, false, kYellow},
-    };
-    cols += AmountColumns(true);
-    cols += QList<GridColumn>{
-        {QStringLiteral("비고사항"), 25},
-        {QStringLiteral("반납영업소"), 10, true, false, kYellow},
-    };
-    cols += EditorColumns();
-    cols << GridColumn{QString(), kGridWidth};
-    SetColumns(cols);
-    s->SetMaxRows(0);
-    for (int c : {1, 3, 8, 9, 10, 11, 12, 22, 29, 30, 35}) HideCol(s, c);
     const double period = PeriodWidth();
-    s->SetColWidth(14, period);
-    s->SetColWidth(20, DateTimeWidth(9));
-    s->SetColWidth(21, period);
+    // The five empty columns after the goods keep the numbers of the later ones.
+    const lc::Column unused{QString(), nullptr, 0, lc::Hidden};
+    LayOutColumns(0, 20,
+                  lc::Columns{
+                      {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
+                      {QStringLiteral("상태"), "RStatusNm", 8, lc::Centred, nullptr, kGreen},
+                      {QString(), "RStatus", 0, lc::Hidden},
+                  } + GoodsColumnTable() +
+                      lc::Columns{
+                          unused,
+                          unused,
+                          unused,
+                          unused,
+                          unused,
+                          {QStringLiteral("상품반납"), "OutShipNm", 10},
+                          {QStringLiteral("계약기간"), "OrderDt", period, lc::Centred, nullptr, kGreen},
+                          {QStringLiteral("계약일수"), "RentDateNm", 8, lc::Centred, nullptr, kYellow},
+                          {QStringLiteral("고객성명"), "CustNm", 15, 0, nullptr, kBlue},
+                          {QStringLiteral("전화번호"), "TelNo", 11},
+                          {QStringLiteral("휴대번호"), "HPhoneNo", 11},
+                          {QStringLiteral("등급"), "CustLevelNm", 9, lc::Centred},
+                          {QStringLiteral("출고일시"), "InDt", DateTimeWidth(9), lc::Centred},
+                          {QStringLiteral("대여기간"), "RentDt", period, lc::Centred, nullptr, kGreen},
+                          {QStringLiteral("대여일수"), "RentMinutes", 8, lc::Centred | lc::Hidden, nullptr, kYellow},
+                      } +
+                      AmountColumnTable("PaidToTalAmt") +
+                      lc::Columns{
+                          {QStringLiteral("비고사항"), "Remark", 25, lc::Hidden},
+                          {QStringLiteral("반납영업소"), "RAgentNm", 10, lc::Centred | lc::Hidden, nullptr, kYellow},
+                      } +
+                      StampColumns() + lc::Columns{{QString(), "MailAddr", 0, lc::Hidden}});
+    s->SetMaxRows(0);
     s->SetReDraw(true);
   });
 }
@@ -194,12 +190,8 @@ void frmRenterTypeSub::LoadBoardData() {
     }
     if (!MayRead(kRenterTypeSubModule)) return false;
     const QVariantList args = BoardArguments();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrderTypeSub ") + listwindow::ParamMarks(int(args.size())),
-                        args)) {
-      fpSpread->SetMaxRows(gAdoRs->RecordCount());
-      fpSpread->SetDataSource(gAdoRs->Data());
+    if (FillRows(QStringLiteral("EXEC sR_RentOrderTypeSub ") + listwindow::ParamMarks(int(args.size())), args))
       ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
-    }
     return true;
   });
 }
