@@ -82,7 +82,8 @@ frmGoodStock::frmGoodStock()
   resize(1100, 650);
   QScrollBar* bar = fpSpread->View()->verticalScrollBar();
   connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-    if (partial_ && value >= bar->maximum() - bar->pageStep()) FillWhole();
+    // Not while a search fills the grid: the rest is read once it is shown.
+    if (partial_ && gBusy == 0 && value >= bar->maximum() - bar->pageStep()) FillWhole();
   });
 }
 

@@ -35,6 +35,13 @@ void ReportShowResult(mail::ShowResult result, const mail::MailDraft& draft) {
   switch (result) {
     case mail::ShowResult::TooLong: {
       const mail::BodyRoom room = mail::BodyRoomOf(draft);
+      if (room.ascii == 0) {
+        // The recipients alone fill what the mail program can be handed.
+        MsgBox(QStringLiteral("받는 사람이 너무 많아 메일 프로그램에 넘길 수 없습니다.!!!\r\n\r\n"
+                              "받는 사람을 나누어 여러 번 발송하여 주십시오."),
+               vbCritical, kMailSendTitle);
+        return;
+      }
       MsgBox(QStringLiteral("메일 내용이 너무 길어 메일 프로그램에 넘길 수 없습니다.!!!\r\n\r\n"
                             "본문은 한글 %1자(영문 %2자)까지 넘길 수 있습니다. 본문을 줄인 후 다시 발송하여 주십시오.")
                  .arg(QLocale(QLocale::Korean).toString(room.hangul), QLocale(QLocale::Korean).toString(room.ascii)),

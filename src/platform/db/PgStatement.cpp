@@ -289,11 +289,13 @@ PgResult ReadResults(PGconn* conn, QSqlError& error) {
   return first;
 }
 
-// The names of `letGo` that the server still holds.
-QList<QByteArray> StillPrepared(PGconn* conn, const QList<QByteArray>& letGo) {
+// The names of `letGo` that the server still holds; `*known` is false when
+// the server could not be asked (a transaction in error).
+QList<QByteArray> StillPrepared(PGconn* conn, const QList<QByteArray>& letGo, bool* known) {
   QList<QByteArray> held;
   PGresult* r = PQexec(conn, "SELECT name FROM pg_catalog.pg_prepared_statements");
-  if (PQresultStatus(r) == PGRES_TUPLES_OK)
+  *known = PQresultStatus(r) == PGRES_TUPLES_OK;
+  if (*known)
     for (int i = 0; i < PQntuples(r); ++i)
       if (const QByteArray name(PQgetvalue(r, i, 0)); letGo.contains(name)) held << name;
   PQclear(r);
@@ -414,12 +416,28 @@ PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& p
     } else if (k && k->runs >= 2) {
       k->name = "marrowby_" + QByteArray::number(++kept->serial);
       QList<QByteArray> letGo = std::exchange(kept->letGo, {});
-      if (std::exchange(kept->letGoUncertain, false) && !letGo.isEmpty()) letGo = StillPrepared(conn, letGo);
+      if (std::exchange(kept->letGoUncertain, false) && !letGo.isEmpty()) {
+        bool known = false;
+        QList<QByteArray> held = StillPrepared(conn, letGo, &known);
+        if (known) {
+          letGo = std::move(held);
+        } else {
+          // Asked again before a later prepare; none is deallocated blind.
+          kept->letGo = std::exchange(letGo, {});
+          kept->letGoUncertain = true;
+        }
+      }
       bool prepared = false;
       r = PrepareAndRun(conn, k->name, text, n, types.data(), pointers.data(), letGo, error, &prepared);
       // A statement that did not prepare is not kept; one that prepared and
       // failed on its values stays kept, as the server keeps it.
-      if (!prepared) kept->byText.remove(key);
+      if (!prepared) {
+        kept->byText.remove(key);
+        // Which of the names the aborted pipeline deallocated is not known:
+        // they are looked up again before the next prepare.
+        kept->letGo << letGo;
+        kept->letGoUncertain = kept->letGoUncertain || !letGo.isEmpty();
+      }
     } else {
       sent = PQsendQueryParams(conn, text.constData(), n, types.data(), pointers.data(), nullptr, nullptr, 0);
       if (sent) r = ReadResults(conn, error);

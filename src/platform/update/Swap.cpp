@@ -340,6 +340,13 @@ SwapResult SwapIn(const QString& folder, const QList<SwapFile>& files, const std
       if (error) *error = f.path + QStringLiteral(": a folder stands in its place");
       return SwapResult::RolledBack;
     }
+    // A file the folder already holds as the release has it needs no swap;
+    // left out, it also cannot make an undo cut short look like a new file.
+    if (Exists(p.target) && (!f.program || QFileInfo(p.target).isExecutable()) &&
+        FileSha256(p.target) == f.sha256) {
+      QFile::remove(p.staged);
+      continue;
+    }
     j.files.append({f.path, f.sha256, Exists(p.target)});
   }
   // Every staged file's folder entry on disk before the journal names it.

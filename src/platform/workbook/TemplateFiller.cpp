@@ -518,6 +518,20 @@ bool EditWorkbookSheets(const QByteArray& in, QByteArray& out, const std::vector
           if (order.indexOf(copies[i].sourceName) == sheet) names.append({name, int(i), text});
       continue;
     }
+    if (r.isStartElement() && local == u"workbookView") {
+      // The tab shown first and the first tab in view stay on a sheet that
+      // is still there (else the workbook reads as damaged).
+      w.writeStartElement(r.qualifiedName().toString());
+      for (const auto& at : r.attributes()) {
+        QString value = at.value().toString();
+        if (at.qualifiedName() == u"activeTab" || at.qualifiedName() == u"firstSheet") {
+          const int old = value.toInt();
+          value = QString::number(old >= 0 && old < newIndex.size() ? std::max(newIndex[old], 0) : 0);
+        }
+        w.writeAttribute(at.qualifiedName().toString(), value);
+      }
+      continue;
+    }
     if (r.isEndElement() && local == u"definedNames") writeCopiedNames();
     if (r.isEndElement() && local == u"workbook" && !sawNames && !names.isEmpty()) {
       w.writeStartElement(prefix + "definedNames");
@@ -746,7 +760,8 @@ bool TemplateFiller::SaveAs(const QString& path) {
         if (!data) return d->Fail(why);
         replaced[c.part] = *data;
       }
-      added[c.part] = replaced[c.part];
+      // A copy opens as a tab of its own, not grouped with its source.
+      added[c.part] = replaced[c.part].replace("tabSelected=\"1\"", "tabSelected=\"0\"");
       replaced.erase(c.part);
       const QString rels = xlsx::RelsPartOf(c.source);
       if (d->zip.Has(rels)) {

@@ -1,6 +1,7 @@
 #include "platform/workbook/TemplateFiller.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -181,6 +182,27 @@ TEST_F(TemplateFillerTest, CopiedAndRemovedSheets) {
                            "localSheetId=\"2\">'계속 (2)'!$A$1:$D$9", "localSheetId=\"3\">'계속 (3)'!$A$1:$D$9"})
     EXPECT_TRUE(book.contains(area)) << area << "\n" << book.toStdString();
   EXPECT_FALSE(book.contains("Old"));
+}
+
+// A copy of the sheet a workbook opens on is a tab of its own: the pages
+// do not open grouped, where an edit would go to all of them.
+TEST_F(TemplateFillerTest, ACopyOfTheOpenSheetOpensUngrouped) {
+  TemplateFiller f;
+  ASSERT_TRUE(f.Open(tpl_));
+  ASSERT_TRUE(Entries(tpl_).at("xl/worksheets/sheet1.xml").data.contains("tabSelected=\"1\""));
+  ASSERT_TRUE(f.CopySheet("Vintrel", "Vintrel (2)"));
+  f.RemoveSheet("Vintrel1");
+  const QString out = dir_.filePath("ungrouped.xlsx");
+  ASSERT_TRUE(f.SaveAs(out)) << f.ErrorText().toStdString();
+  const auto entries = Entries(out);
+  int selected = 0;
+  for (const auto& [name, e] : entries)
+    if (name.startsWith("xl/worksheets/") && name.endsWith(".xml")) selected += e.data.count("tabSelected=\"1\"");
+  EXPECT_EQ(selected, 1);
+  const QByteArray book = entries.at("xl/workbook.xml").data;
+  static const QRegularExpression tab(QStringLiteral("activeTab=\"(\\d+)\""));
+  const auto m = tab.match(QString::fromUtf8(book));
+  if (m.hasMatch()) EXPECT_LT(m.captured(1).toInt(), 2) << book.toStdString();
 }
 
 TEST_F(TemplateFillerTest, EscapeLikeTextReadsBackUnchanged) {

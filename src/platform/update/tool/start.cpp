@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -72,5 +73,8 @@ int main(int argc, char** argv) {
   const QByteArray path = QFile::encodeName(folder + u'/' + program);
   argv[1] = const_cast<char*>(path.constData());
   ::execv(path.constData(), argv + 1);
-  return Refuse(argc, argv, QStringLiteral("주 실행파일(") + program + QStringLiteral(")이 없습니다.\n자동 업데이트를 실행해 주십시오."));
+  if (errno == ENOENT)
+    return Refuse(argc, argv, QStringLiteral("주 실행파일(") + program + QStringLiteral(")이 없습니다.\n자동 업데이트를 실행해 주십시오."));
+  return Refuse(argc, argv, QStringLiteral("주 실행파일(") + program +
+                                QStringLiteral(")을 실행할 수 없습니다.\n프로그램 폴더의 권한을 확인해 주십시오."));
 }
