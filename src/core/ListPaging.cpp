@@ -155,11 +155,18 @@ void RunPageLoad(QLabel* dataLoading, const std::function<bool()>& load) {
 Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage,
               qint64 total, int asked, const QString& procedure, const QVariantList& args, Spread* grid,
               const QString& title) {
+  return ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked, procedure, args, grid, title, {});
+}
+
+Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage,
+              qint64 total, int asked, const QString& procedure, const QVariantList& args, Spread* grid,
+              const QString& title, const std::function<QList<int>(const QStringList& names)>& bind) {
   SetBusy(-1, nullptr);  // a failed counter query's report took the load's flag down
   const Page page = ShowPages(cbPage, cmdMovePage, total, PageSize(cbViewCount), asked);
   if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
-  if (DBFillGrid(grid, procedure + u' ' + listwindow::ParamMarks(int(args.size()) + 2),
-                 args + QVariantList{page.firstRow, page.lastRow})) {
+  const QString sql = procedure + u' ' + listwindow::ParamMarks(int(args.size()) + 2);
+  const QVariantList params = args + QVariantList{page.firstRow, page.lastRow};
+  if (bind ? DBFillGrid(grid, sql, params, bind, {}) : DBFillGrid(grid, sql, params)) {
     ShowRecordCount(title, grid->MaxRows(), 0);
   }
   return page;

@@ -19,7 +19,9 @@
 #pragma once
 #include "platform/forms/ControlArray.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
@@ -109,5 +111,10 @@ void RunPageLoad(QLabel* dataLoading, const std::function<bool()>& load);
 Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage,
               qint64 total, int asked, const QString& procedure, const QVariantList& args, Spread* grid,
               const QString& title);
+// The same, the page's rows bound by name: `bind` tells, from the result's
+// column names, which result column fills each grid column.
+Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage,
+              qint64 total, int asked, const QString& procedure, const QVariantList& args, Spread* grid,
+              const QString& title, const std::function<QList<int>(const QStringList& names)>& bind);
 
 }  // namespace listpaging

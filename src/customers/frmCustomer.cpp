@@ -47,7 +47,6 @@ namespace {
 
 const QString kCustomerTitle = QStringLiteral("고객관리");
 const QString kCustomerModule = QStringLiteral("C0000");
-constexpr int kCustomerCols = 44;
 constexpr int kSmsConsentCol = 43;
 constexpr int kMailConsentCol = 44;
 // Columns the layout keeps hidden whatever the flags say.
@@ -224,6 +223,8 @@ frmCustomer::frmCustomer()
                               {7, "메일발송", 0, Right::Etc, false, kCustomerModule},
                               {9, "보기설정", 0, Right::Update, false, kCustomerModule},
                               {kCmdClose, "닫기(E)"}},
+                 .rowHeight = 18,
+                 .frozen = 5,
                  .counters = [] {
                    QStringList counters;
                    for (const char* prefix : kCustomerCounterPrefixes)
@@ -280,43 +281,68 @@ void frmCustomer::FillCombos() {
 
 // --- grids --------------------------------------------------------------------------
 
+namespace {
+
+// The grid's columns, bound to sR_Customer_CTE's fields by name; the payer's
+// four captions are the setup's labels.
+listcolumns::Columns CustomerColumns() {
+  namespace lc = listcolumns;
+  return {
+      {"번호", "CustCd", 8.5, lc::Key},
+      {"상태", "CustStatus", 6, lc::Centred},
+      {"상태", "CustStatusNm", 8, lc::Centred, nullptr, kCustomerYellow},
+      {"구분", "CustTypeNm", 8, lc::Centred, nullptr, kBlue},
+      {"고객성명", "CustNm", 15, 0, nullptr, kCustomerYellow},
+      {"주민/사업", "JuminNo", 11},
+      {"전화번호", "TelNo", 11},
+      {"휴대전화", "HPhoneNo", 11},
+      {"팩스번호", "FaxNo", 11},
+      {"사업자명", "CorpNm", 15},
+      {"대표자명", "RePreNm", 10},
+      {"고객등급", "CustLevelNm", 10, lc::Centred, nullptr, kCustomerYellow},
+      {"렌탈건수", "RENT_CNT", 8, lc::Number, nullptr, kBlue},
+      {"렌탈금액", "RENT_AMT", 8, lc::Number, nullptr, kBlue},
+      {"미수금액", "T_DelayAmt", 8, lc::Number, nullptr, kOrange},
+      {"잔여포인트", "RePoint", 9, lc::Number},
+      {"사업자구분", "CorpTypeNm", 9, lc::Centred, nullptr, kCustomerGrey},
+      {"계산서", "TaxTypeNm", 9, lc::Centred, nullptr, kOrange},
+      {"결제일", "PayDt", 8.5, lc::Centred},
+      {"가입경로", "JoinPathNm", 10},
+      {"주소", "Address", 40},
+      {"업태", "UpTae", 9},
+      {"종목", "JongMok", 9},
+      {"생일", "BirthDt", 10, lc::Centred},
+      {"기념일", "MarryDt", 10, lc::Centred},
+      {"영업소", "AgentNm", 10},
+      {GetGoodEtc3(), "BCustNm", 10},
+      {GetGoodEtc11(), "BJuminNo", 11},
+      {GetGoodEtc4(), "BTelNo", 11},
+      {GetGoodEtc12(), "BHPhoneNo", 11},
+      {"이메일", "MailAddr", 20},
+      {"월대여료", "PayAmt", 8, lc::Number},
+      {"납부방식", "PayTypeNm", 10, lc::Centred},
+      {"결제기관", "BankNm", 10},
+      {"예금주명", "DepositNm", 10},
+      {"주민번호", "PayJuminNo", 12},
+      {"계좌번호", "AccountNo", 15},
+      {"비고사항", "Remark", 40},
+      {"등록자", "AdminNm", 8, lc::Centred},
+      {"등록일시", "RegDt", 18},
+      {"수정자", "UpdateAdminNm", 8, lc::Centred},
+      {"수정일시", "EditDt", 18},
+      {QString(), "OK_SMS"},   // kSmsConsentCol
+      {QString(), "OK_Mail"},  // kMailConsentCol
+  };
+}
+
+}  // namespace
+
 void frmCustomer::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  customerlists::InitListGrid(s, kCustomerCols);
-  enum Format { Plain, Right, Centred, Number };
-  const struct {
-    int col;
-    const char* title;  // nullptr: a label of the settings
-    double width;
-    Format format;
-    quint32 colour;
-  } cols[] = {
-      {1, "번호", 8.5, Right, 0},         {2, "상태", 6, Centred, 0},         {3, "상태", 8, Centred, kCustomerYellow},
-      {4, "구분", 8, Centred, kBlue},     {5, "고객성명", 15, Plain, kCustomerYellow}, {6, "주민/사업", 11, Plain, 0},
-      {7, "전화번호", 11, Plain, 0},      {8, "휴대전화", 11, Plain, 0},      {9, "팩스번호", 11, Plain, 0},
-      {10, "사업자명", 15, Plain, 0},     {11, "대표자명", 10, Plain, 0},     {12, "고객등급", 10, Centred, kCustomerYellow},
-      {13, "렌탈건수", 8, Number, kBlue}, {14, "렌탈금액", 8, Number, kBlue}, {15, "미수금액", 8, Number, kOrange},
-      {16, "잔여포인트", 9, Number, 0},   {17, "사업자구분", 9, Centred, kCustomerGrey}, {18, "계산서", 9, Centred, kOrange},
-      {19, "결제일", 8.5, Centred, 0},    {20, "가입경로", 10, Plain, 0},     {21, "주소", 40, Plain, 0},
-      {22, "업태", 9, Plain, 0},          {23, "종목", 9, Plain, 0},          {24, "생일", 10, Centred, 0},
-      {25, "기념일", 10, Centred, 0},     {26, "영업소", 10, Plain, 0},       {27, nullptr, 10, Plain, 0},
-      {28, nullptr, 11, Plain, 0},        {29, nullptr, 11, Plain, 0},        {30, nullptr, 11, Plain, 0},
-      {31, "이메일", 20, Plain, 0},       {32, "월대여료", 8, Number, 0},     {33, "납부방식", 10, Centred, 0},
-      {34, "결제기관", 10, Plain, 0},     {35, "예금주명", 10, Plain, 0},     {36, "주민번호", 12, Plain, 0},
-      {37, "계좌번호", 15, Plain, 0},     {38, "비고사항", 40, Plain, 0},     {39, "등록자", 8, Centred, 0},
-      {40, "등록일시", 18, Plain, 0},     {41, "수정자", 8, Centred, 0},      {42, "수정일시", 18, Plain, 0},
-  };
-  const QString labels[] = {GetGoodEtc3(), GetGoodEtc11(), GetGoodEtc4(), GetGoodEtc12()};
-  for (const auto& c : cols) {
-    s->SetText(c.col, 0, c.title ? QString::fromUtf8(c.title) : labels[c.col - 27]);
-    s->SetColWidth(c.col, c.width);
-    if (c.format == Right) SetColAlign(s, c.col, 1);
-    if (c.format == Centred) SetColAlign(s, c.col, 2);
-    if (c.format == Number) SetColNumber(s, c.col);
-    if (c.colour) SetCellColor(s, c.col, -1, c.colour, 0);
-  }
-  s->SetMaxRows(0);
+  UseColumns(CustomerColumns());
+  ListFrame::LayoutGrid();
+  SetColAlign(s, 1, 1);  // the number to the right
   for (int c : kCustomerNeverShown) HideCol(s, c);
   UseColView();
   s->SetReDraw(true);
@@ -377,7 +403,10 @@ void frmCustomer::SearchList() {
   for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
   const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total,
                                                      PageAsked(),
-                                                     QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle);
+                                                     QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle,
+                                                     [](const QStringList& names) {
+                                                       return listcolumns::FieldsOf(names, CustomerColumns());
+                                                     });
   // The customer's and the payer's resident numbers.
   for (int col : {6, 36}) MaskListResidentNoColumn(fpSpread, col);
   askedFirst_ = page.firstRow;

@@ -56,6 +56,8 @@ frmCustomerType::frmCustomerType()
                               {6, "문자발송", 0, Right::Etc},
                               {7, "메일발송", 0, Right::Etc},
                               {kCmdClose, "닫기(E)"}},
+                 .rowHeight = 18,
+                 .frozen = 5,
                  .counters = {QString(), QString()},
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::None}) {
@@ -128,50 +130,75 @@ void frmCustomerType::FillCombos() {
   SetComboAgent(CbTaxType, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
 }
 
-void frmCustomerType::LayoutGrid() {
-  Spread* s = fpSpread;
-  customerlists::InitListGrid(s, Columns());
-  struct Col {
-    const char* title;
-    double width;
-    int kind;  // 0 plain, 1 centred, 2 number
-  };
-  QList<Col> cols = {{"번호", 8.5, 1},     {"상태", 6, 1},      {"상태", 8, 1},    {"구분", 8, 1},
-                     {"고객성명", 15, 0},  {"주민/사업", 11, 0}, {"전화번호", 11, 0}, {"휴대전화", 11, 0},
-                     {"팩스번호", 11, 0},  {"", 0, 0},          {"", 0, 0},        {"고객등급", 10, 1}};
+namespace {
+
+namespace lc = listcolumns;
+constexpr quint32 kTypeYellow = Spread::Rgb(255, 255, 214), kTypeBlue = Spread::Rgb(241, 243, 250),
+                  kTypeOrange = Spread::Rgb(253, 241, 227);
+// The four count columns' tints, in order.
+constexpr quint32 kTypeCounts[] = {Spread::Rgb(247, 252, 241), Spread::Rgb(228, 234, 244), Spread::Rgb(247, 252, 241),
+                               Spread::Rgb(253, 242, 232)};
+
+// The grid's columns, bound to the query's fields by name: the customer's, then
+// the monthly plan's (nType 0) or the coupon's, then the rentals and the stamps;
+// the two consents after the last, laid out hidden.
+lc::Columns CustomerTypeColumns(int nType) {
+  lc::Columns cols = {{"번호", "CustCd", 8.5, lc::Centred},
+                      {"상태", "CustStatus", 6, lc::Centred},
+                      {"상태", "CustStatusNm", 8, lc::Centred, nullptr, kTypeYellow},
+                      {"구분", "CustTypeNm", 8, lc::Centred, nullptr, kTypeBlue},
+                      {"고객성명", "CustNm", 15, 0, nullptr, kTypeYellow},
+                      {"주민/사업", "JuminNo", 11},
+                      {"전화번호", "TelNo", 11},
+                      {"휴대전화", "HPhoneNo", 11},
+                      {"팩스번호", "FaxNo", 11},
+                      {""},
+                      {""},
+                      {"고객등급", "CustLevelNm", 10, lc::Centred, nullptr, kTypeOrange}};
   if (nType == 0)
-    cols += QList<Col>{{"계산서", 9, 1},    {"결제일", 8.5, 1},   {"계약시작일", 10, 1}, {"계약종료일", 10, 1},
-                       {"월대여료", 9, 2},  {"총회차", 8, 1},     {"현회차", 8, 1},      {"잔여회차", 8, 1},
-                       {"납부방식", 10, 1}, {"결제기관", 10, 0},  {"예금주명", 10, 0},   {"주민번호", 11, 0},
-                       {"계좌(카드)", 12, 0}, {"유효년월", 10, 1}};
+    cols += lc::Columns{{"계산서", "TaxTypeNm", 9, lc::Centred, nullptr, kTypeOrange},
+                        {"결제일", "PayDt", 8.5, lc::Centred},
+                        {"계약시작일", "ConStartDt", 10, lc::Centred},
+                        {"계약종료일", "ConEndDt", 10, lc::Centred},
+                        {"월대여료", "PayAmt", 9, lc::Number, nullptr, kTypeCounts[0]},
+                        {"총회차", "PayHarCnt", 8, lc::Centred, nullptr, kTypeCounts[1]},
+                        {"현회차", "CurHarCnt", 8, lc::Centred, nullptr, kTypeCounts[2]},
+                        {"잔여회차", "RestHarCnt", 8, lc::Centred, nullptr, kTypeCounts[3]},
+                        {"납부방식", "PayTypeNm", 10, lc::Centred},
+                        {"결제기관", "BankNm", 10},
+                        {"예금주명", "DepositNm", 10},
+                        {"주민번호", "PayJuminNo", 11},
+                        {"계좌(카드)", "AccountNo", 12},
+                        {"유효년월", "CardYm", 10, lc::Centred}};
   else
-    cols += QList<Col>{{"계약시작일", 10, 1}, {"계약종료일", 10, 1}, {"이용쿠폰", 11, 0},
-                       {"쿠폰횟수", 8, 1},    {"이용횟수", 8, 1},    {"잔여횟수", 8, 1}};
-  cols += QList<Col>{{"렌탈건수", 8, 2}, {"렌탈금액", 8, 2}, {"미수금액", 8, 2}, {"영업소", 10, 0},
-                     {"주소", 40, 0},    {"메모사항", 40, 0}, {"등록자", 8, 1},  {"등록일시", 18, 0},
-                     {"수정자", 8, 1},   {"수정일시", 18, 0}, {"", 0, 0}};
-  for (int i = 0; i < cols.size(); ++i) {
-    const int c = i + 1;
-    s->SetText(c, 0, QString::fromUtf8(cols[i].title));
-    if (cols[i].width > 0) s->SetColWidth(c, cols[i].width);
-    if (cols[i].kind == 1) SetColAlign(s, c, 2);
-    if (cols[i].kind == 2) SetColNumber(s, c);
-  }
-  const quint32 yellow = Spread::Rgb(255, 255, 214), blue = Spread::Rgb(241, 243, 250),
-                orange = Spread::Rgb(253, 241, 227);
-  const quint32 counts[] = {Spread::Rgb(247, 252, 241), Spread::Rgb(228, 234, 244), Spread::Rgb(247, 252, 241),
-                            Spread::Rgb(253, 242, 232)};
-  for (int c : {3, 5}) SetCellColor(s, c, -1, yellow, 0);
-  SetCellColor(s, 4, -1, blue, 0);
-  SetCellColor(s, 12, -1, orange, 0);
-  const int rent = nType == 0 ? 27 : 19, firstCount = nType == 0 ? 17 : 15;
-  if (nType == 0) SetCellColor(s, 13, -1, orange, 0);
-  for (int i = 0; i < 4; ++i) SetCellColor(s, firstCount + i, -1, counts[i], 0);
-  SetCellColor(s, rent, -1, blue, 0);
-  SetCellColor(s, rent + 1, -1, blue, 0);
-  SetCellColor(s, rent + 2, -1, orange, 0);
-  s->SetMaxRows(0);
-  for (int c : {3, 10, 11, 12, Columns()}) HideCol(s, c);
+    cols += lc::Columns{{"계약시작일", "ConStartDt", 10, lc::Centred},
+                        {"계약종료일", "ConEndDt", 10, lc::Centred},
+                        {"이용쿠폰", "CouponNm", 11, 0, nullptr, kTypeCounts[0]},
+                        {"쿠폰횟수", "TCpCnt", 8, lc::Centred, nullptr, kTypeCounts[1]},
+                        {"이용횟수", "CurCpCnt", 8, lc::Centred, nullptr, kTypeCounts[2]},
+                        {"잔여횟수", "RestCpCnt", 8, lc::Centred, nullptr, kTypeCounts[3]}};
+  cols += lc::Columns{{"렌탈건수", "RENT_CNT", 8, lc::Number, nullptr, kTypeBlue},
+                      {"렌탈금액", "RENT_AMT", 8, lc::Number, nullptr, kTypeBlue},
+                      {"미수금액", "T_DelayAmt", 8, lc::Number, nullptr, kTypeOrange},
+                      {"영업소", "AgentNm", 10},
+                      {"주소", "Address", 40},
+                      {"메모사항", "Remark", 40},
+                      {"등록자", "AdminNm", 8, lc::Centred},
+                      {"등록일시", "RegDt", 18},
+                      {"수정자", "UpdateAdminNm", 8, lc::Centred},
+                      {"수정일시", "EditDt", 18},
+                      {"", "MailAddr"},  // Columns()
+                      {"", "OK_SMS", 0, lc::Hidden},
+                      {"", "OK_Mail", 0, lc::Hidden}};
+  return cols;
+}
+
+}  // namespace
+
+void frmCustomerType::LayoutGrid() {
+  UseColumns(CustomerTypeColumns(nType));
+  ListFrame::LayoutGrid();
+  for (int c : {3, 10, 11, 12, Columns()}) HideCol(fpSpread, c);
 }
 
 void frmCustomerType::SearchList() {
@@ -195,30 +222,31 @@ void frmCustomerType::SearchList() {
   auto sys = [](const char* g, const char* c) {
     return QStringLiteral("COALESCE(func_GetSysCodeName('%1', C.%2), '')").arg(QLatin1String(g), QLatin1String(c));
   };
-  QStringList cols{QStringLiteral("C.CustCd"), QStringLiteral("C.CustStatus"), sys("15", "CustStatus"),
-                   sys("12", "CustType"), QStringLiteral("C.CustNm"), QStringLiteral("C.JuminNo"),
+  QStringList cols{QStringLiteral("C.CustCd"), QStringLiteral("C.CustStatus"), sys("15", "CustStatus") + QStringLiteral(" AS CustStatusNm"),
+                   sys("12", "CustType") + QStringLiteral(" AS CustTypeNm"), QStringLiteral("C.CustNm"), QStringLiteral("C.JuminNo"),
                    QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo"), QStringLiteral("C.FaxNo"),
-                   QStringLiteral("''"), QStringLiteral("''"),
-                   QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.CustLevel), '')")};
+                   QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.CustLevel), '') AS CustLevelNm")};
   if (nType == 0)
     // "계산서" shows the tax-invoice mode, as in the customer list.
-    cols << sys("14", "TaxType") << QStringLiteral("CASE WHEN C.PayDt > 0 THEN C.PayDt END")
+    cols << sys("14", "TaxType") + QStringLiteral(" AS TaxTypeNm") << QStringLiteral("CASE WHEN C.PayDt > 0 THEN C.PayDt END AS PayDt")
          << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt") << QStringLiteral("C.PayAmt")
          << QStringLiteral("C.PayHarCnt") << QStringLiteral("C.CurHarCnt")
-         << QStringLiteral("COALESCE(C.PayHarCnt, 0) - COALESCE(C.CurHarCnt, 0)") << sys("19", "PayType")
-         << QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.BankCd), '')")
+         << QStringLiteral("COALESCE(C.PayHarCnt, 0) - COALESCE(C.CurHarCnt, 0) AS RestHarCnt")
+         << sys("19", "PayType") + QStringLiteral(" AS PayTypeNm")
+         << QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.BankCd), '') AS BankNm")
          << QStringLiteral("C.DepositNm") << QStringLiteral("C.PayJuminNo") << QStringLiteral("C.AccountNo")
-         << QStringLiteral("COALESCE(C.C_Card_Year, '') || COALESCE(C.C_Card_Month, '')");
+         << QStringLiteral("COALESCE(C.C_Card_Year, '') || COALESCE(C.C_Card_Month, '') AS CardYm");
   else
     cols << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt")
-         << QStringLiteral("COALESCE((SELECT CpNm FROM BasicCoupon WHERE CpCd = C.Coupon), '')")
+         << QStringLiteral("COALESCE((SELECT CpNm FROM BasicCoupon WHERE CpCd = C.Coupon), '') AS CouponNm")
          << QStringLiteral("C.TCpCnt") << QStringLiteral("C.CurCpCnt")
-         << QStringLiteral("COALESCE(C.TCpCnt, 0) - COALESCE(C.CurCpCnt, 0)");
+         << QStringLiteral("COALESCE(C.TCpCnt, 0) - COALESCE(C.CurCpCnt, 0) AS RestCpCnt");
   cols << QStringLiteral("C.RENT_CNT") << QStringLiteral("C.RENT_AMT") << QStringLiteral("C.T_DelayAmt")
-       << QStringLiteral("COALESCE((SELECT AgentNm FROM Agent WHERE AgentCd = C.AgentCd), '')")
-       << QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '')") << QStringLiteral("C.Remark")
-       << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.AdminCd)") << QStringLiteral("C.RegDt")
-       << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd)") << QStringLiteral("C.EditDt")
+       << QStringLiteral("COALESCE((SELECT AgentNm FROM Agent WHERE AgentCd = C.AgentCd), '') AS AgentNm")
+       << QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address") << QStringLiteral("C.Remark")
+       << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.AdminCd) AS AdminNm") << QStringLiteral("C.RegDt")
+       << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd) AS UpdateAdminNm")
+       << QStringLiteral("C.EditDt")
        << QStringLiteral("C.MailAddr") << QStringLiteral("C.OK_SMS") << QStringLiteral("C.OK_Mail");
   QStringList conds{QStringLiteral("C.CustLevel = ?")};
   QVariantList params{level};
@@ -255,15 +283,10 @@ void frmCustomerType::SearchList() {
     conds << (nType == 0 ? QStringLiteral("C.PayDt = ?") : QStringLiteral("C.Coupon = ?"));
     params << TabKey();
   }
-  if (DBOpenRecordset(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                          QStringLiteral(" FROM Customer C WHERE ") + conds.join(QStringLiteral(" AND ")) +
-                          QStringLiteral(" ORDER BY C.CustStatus, C.CustNm, C.AgentCd, C.CustCd"),
-                      params)) {
-    fpSpread->SetDataSource(gAdoRs->Data());
-    // The two consent columns came after the last one; keep the grid's width.
-    fpSpread->SetMaxCols(Columns() + 2);
-    HideCol(fpSpread, Columns() + 1);
-    HideCol(fpSpread, Columns() + 2);
+  if (FillRows(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM Customer C WHERE ") + conds.join(QStringLiteral(" AND ")) +
+                   QStringLiteral(" ORDER BY C.CustStatus, C.CustNm, C.AgentCd, C.CustCd"),
+               params)) {
     MaskListResidentNoColumn(fpSpread, 6);
     if (nType == 0) MaskListResidentNoColumn(fpSpread, 24);  // the payer's
     for (int r = 1; r <= fpSpread->MaxRows(); ++r) {

@@ -297,6 +297,54 @@ TEST_F(CustomerListTest, FlatRateListShowsTheTaxModeAndDeletesByTheOneRule) {
   w.Unload();
 }
 
+// The monthly-plan and the coupon list lay out other columns between the
+// customer's and the rentals'; each shows its fields under its captions, the
+// e-mail and the two consents after the last, where the hand-offs read them.
+TEST_F(CustomerListTest, EachPlanListShowsItsFieldsUnderItsCaptions) {
+  Exec("INSERT INTO BasicCoupon (CpCd, CpNm, CpCnt, IsUse) VALUES (7, '열회권', 10, '1')");
+  Exec("INSERT INTO Customer (CustNm, CustStatus, CustLevel, PayDt, PayHarCnt, CurHarCnt, C_Card_Year, C_Card_Month, "
+       "Remark, MailAddr, OK_SMS, OK_Mail) VALUES ('정액갑', '0', 53, 5, 12, 4, '2027', '05', '메모갑', 'a@b.kr', '1', '0')");
+  Exec("INSERT INTO Customer (CustNm, CustStatus, CustLevel, Coupon, TCpCnt, CurCpCnt, Remark, MailAddr, OK_SMS, "
+       "OK_Mail) VALUES ('쿠폰을', '0', 54, 7, 10, 3, '메모을', 'c@d.kr', '0', '1')");
+  const struct {
+    int nType;
+    QList<QPair<QString, QString>> cells;  // caption, the row's text
+    int mailCol;
+    QStringList tail;  // the e-mail, then the SMS and the e-mail consent
+  } cases[] = {
+      {0,
+       {{"고객성명", "정액갑"}, {"결제일", "5"}, {"총회차", "12"}, {"현회차", "4"}, {"잔여회차", "8"},
+        {"유효년월", "202705"}, {"메모사항", "메모갑"}},
+       37,
+       {"a@b.kr", "1", "0"}},
+      {1,
+       {{"고객성명", "쿠폰을"}, {"이용쿠폰", "열회권"}, {"쿠폰횟수", "10"}, {"이용횟수", "3"}, {"잔여횟수", "7"},
+        {"메모사항", "메모을"}},
+       29,
+       {"c@d.kr", "0", "1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nType);
+    auto& w = forms::Get<frmCustomerType>();
+    w.nType = c.nType;
+    w.Load();
+    w.Activate();
+    Spread* s = w.fpSpread;
+    ASSERT_EQ(s->MaxRows(), 1);
+    for (const auto& [caption, text] : c.cells) {
+      int col = 0;
+      for (int k = 1; k <= s->MaxCols() && !col; ++k)
+        if (s->GetText(k, 0) == caption) col = k;
+      ASSERT_GT(col, 0) << caption.toStdString();
+      EXPECT_EQ(s->GetText(col, 1), text) << caption.toStdString();
+    }
+    EXPECT_EQ(s->MaxCols(), c.mailCol + 2);
+    EXPECT_EQ((QStringList{s->GetText(c.mailCol, 1), s->GetText(c.mailCol + 1, 1), s->GetText(c.mailCol + 2, 1)}),
+              c.tail);
+    w.Unload();
+  }
+}
+
 // Every list of customers shows a resident number as "900101-1******" (a
 // business number as it is), its exports taking the grid's text; the
 // customer search hands the whole number to the editor that opened it.

@@ -59,6 +59,7 @@ DocumentList::DocumentList(const QString& name, ListTraits traits)
     : ListFrame({.name = name,
                  .title = traits.caption,
                  .commands = DocumentCommands(traits.buttons, traits.module),
+                 .columns = traits.columns,
                  .counters = QStringList(4),
                  .countersBelow = true,
                  .searchLength = 0,
@@ -93,25 +94,6 @@ void DocumentList::LoadFilters() {
 void DocumentList::FillCombos() {
   SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소  -"));
   if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
-}
-
-void DocumentList::LayoutGrid() {
-  Spread* s = fpSpread;
-  s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(int(traits_.columns.size()));
-  s->SetMaxRows(0);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  for (const ListColumn& c : traits_.columns) {
-    s->SetText(c.col, 0, QString::fromUtf8(c.title));
-    s->SetColWidth(c.col, c.width);
-    if (c.centre) SetColAlign(s, c.col, 2);
-    if (c.number) SetColNumber(s, c.col);
-    if (c.back) SetCellColor(s, c.col, -1, c.back, 0);
-  }
-  HideCol(s, 1);
-  s->SetReDraw(true);
 }
 
 void DocumentList::SearchList() {
@@ -159,8 +141,7 @@ void DocumentList::SearchList() {
   const QString sql = ListSelect() +
                       (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
                       QStringLiteral(" ") + ListOrder();
-  if (!DBOpenRecordset(sql, params)) return;
-  fpSpread->SetDataSource(gAdoRs->Data());
+  if (!FillRows(sql, params)) return;
   if (ResidentNoColumn() > 0) MaskListResidentNoColumn(fpSpread, ResidentNoColumn());
   ShowRecordCount(traits_.caption, fpSpread->MaxRows(), 0);
 }

@@ -10,7 +10,6 @@
 
 #include <QStringList>
 #include <QVariantList>
-#include <vector>
 
 
 class DocumentList : public ListFrame {
@@ -21,14 +20,6 @@ class DocumentList : public ListFrame {
   // PlMain: the month's count, total, supply and VAT.
 
  protected:
-  struct ListColumn {
-    int col;
-    const char* title;
-    double width;
-    bool centre;
-    bool number;
-    quint32 back;
-  };
   struct ListTraits {
     QString caption;   // the window's, and the status bar's title
     QString document;  // "거래명세서": the workbook's title and the messages' titles
@@ -36,7 +27,8 @@ class DocumentList : public ListFrame {
     QList<QPair<int, QString>> buttons;
     QStringList tabs;
     QStringList searchItems;
-    std::vector<ListColumn> columns;
+    // The grid's columns, bound to ListSelect's fields by name; the key first.
+    listcolumns::Columns columns;
     // The month's counters: the table, its date and its three sums.
     QString table, dateCol, totalCol, amountCol, vatCol;
     QString deleteProcedure;
@@ -66,7 +58,6 @@ class DocumentList : public ListFrame {
   // A column with its dashes taken out, for searches that ignore them.
   static QString Dashless(const QString& column);
 
-  void LayoutGrid() override;
   void LoadFilters() override;
   void FillCombos() override;
   // The month's counters under their right, then the list under its own.

@@ -50,7 +50,6 @@ const QString kGoodSubModule = QStringLiteral("B0002");
 const QString kGoodSubLargeTitle = QStringLiteral("   -  대분류  -");
 const QString kGoodSubMiddleTitle = QStringLiteral("   -  중분류  -");
 const QString kGoodSubSmallTitle = QStringLiteral("   -  소분류  -");
-constexpr int kGoodSubCols = 54;
 constexpr quint32 kGoodSubTint = Spread::Rgb(241, 243, 250);
 // Columns the layout hides for good: key, status name, number and two unused.
 const QList<int> kGoodSubNeverShown = {1, 3, 4, 5, 6};
@@ -99,6 +98,51 @@ int StatusIcon(const QString& statusName) {
   return i < 0 ? 5 : i;
 }
 
+// The grid's columns, bound to sR_GoodSub_CTE's fields by name; the two
+// captions of the settings' labels, and the twenty rate columns laid out by
+// the goods grids' own rule (goods::SetRateColumns).
+listcolumns::Columns GoodSubColumns() {
+  namespace lc = listcolumns;
+  lc::Columns cols = {{QString(), "GoodCd"},
+                      {"상태", "StatusIcon", 6},
+                      {QString(), "GoodStatusNm"},
+                      {"상품번호", "GoodMNo", 10, lc::Centred},
+                      {"", "MstCd_1"},
+                      {"", "MstCd_2"},
+                      {"", "MstCd_3"},
+                      {"상품명", "GoodNm", 25, 0, nullptr, kGoodSubTint},
+                      {"셋트명", "GoodTypeNm", 10},
+                      {"구분", "GoodLevelNm", 10},
+                      {"규격", "GoodUnitNm", 10},
+                      {GetGoodEtc1(), "GoodEtc1Nm", 10},
+                      {GetGoodEtc2(), "GoodEtc2Nm", 10},
+                      {"특징", "GoodRemark", 15},
+                      {"시리얼", "SerialNo", 11},
+                      {"바코드", "BarCode", 11},
+                      {"관리담당", "GoodAdminNm", 9, lc::Centred},
+                      {"영업소", "GoodAgentNm", 10, lc::Centred},
+                      {"구성품목", "GRemark1", 30},
+                      {"상품설명", "GRemark2", 40},
+                      {"구입일시", "BuyDt", 10, lc::Centred},
+                      {"제조일시", "MakeDt", 10, lc::Centred},
+                      {"구입처", "BuyCorpNm", 11},
+                      {"매입금액", "BuyAmt", 9, lc::Number},
+                      {"판매금액", "SaleAmt1", 9, lc::Number},
+                      {"판매금액A", "SaleAmt2", 9, lc::Number},
+                      {"판매금액B", "SaleAmt3", 9, lc::Number},
+                      {"제조사", "MakeCorpNm", 11},
+                      {"원산지", "OrigCorpNm", 11}};
+  for (const char* rate : {"AmtT6", "AmtT12", "AmtT18", "AmtD1", "AmtD2", "AmtD3", "AmtD4", "AmtD5", "AmtD6", "AmtD7",
+                           "AmtD10", "AmtD15", "AmtM1", "AmtM3", "AmtM5", "AmtM6", "AmtM10", "AmtY1", "AmtY2", "AmtY3"})
+    cols << lc::Column{QString(), rate};
+  cols += lc::Columns{{"비고사항", "Remark", 40},
+                      {"등록자", "RegAdminNm", 9, lc::Centred},
+                      {"등록일시", "RegDt", 18},
+                      {"수정자", "UpdateAdminNm", 9, lc::Centred},
+                      {"수정일시", "EditDt", 18}};
+  return cols;
+}
+
 }  // namespace
 
 // The read right is the list's own: the counters come first, then the
@@ -114,6 +158,8 @@ frmGood_Sub::frmGood_Sub()
                               {kCmdClose, "닫기(E)"},
                               {6, "일괄삭제", 0, Right::Delete, false, kGoodSubModule},
                               {8, "보기설정", 0, Right::Update, false, kGoodSubModule}},
+                 .rowHeight = 18,
+                 .frozen = 8,
                  .counters = [] {
                    QStringList counters;
                    for (const char* prefix : kGoodSubCounterPrefixes)
@@ -205,23 +251,9 @@ void frmGood_Sub::LoadFilters() {
 void frmGood_Sub::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(kGoodSubCols);
-  s->SetMaxRows(0);
-  s->SetColsFrozen(8);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
-  constexpr bool C = true, N = true;  // centred, number
-  goods::SetGridColumns(s, {{2, "상태", 6}, {4, "상품번호", 10, C}, {5, "", 0}, {6, "", 0}, {7, "", 0},
-                            {8, "상품명", 25, false, false, kGoodSubTint}, {9, "셋트명", 10}, {10, "구분", 10},
-                            {11, "규격", 10}, {12, nullptr, 10}, {13, nullptr, 10}, {14, "특징", 15},
-                            {15, "시리얼", 11}, {16, "바코드", 11}, {17, "관리담당", 9, C}, {18, "영업소", 10, C},
-                            {19, "구성품목", 30}, {20, "상품설명", 40}, {21, "구입일시", 10, C},
-                            {22, "제조일시", 10, C}, {23, "구입처", 11}, {24, "매입금액", 9, false, N},
-                            {25, "판매금액", 9, false, N}, {26, "판매금액A", 9, false, N},
-                            {27, "판매금액B", 9, false, N}, {28, "제조사", 11}, {29, "원산지", 11},
-                            {50, "비고사항", 40}, {51, "등록자", 9, C}, {52, "등록일시", 18}, {53, "수정자", 9, C},
-                            {54, "수정일시", 18}});
+  UseColumns(GoodSubColumns());
+  ListFrame::LayoutGrid();
+  for (int c : {5, 6, 7}) s->SetColWidth(c, 0);  // the three category codes take no room
   goods::SetRateColumns(s, kGoodSubTint);
   const QString flags = GetRentAmtFlags().trimmed();
   for (int j = 1; j <= 20; ++j)
@@ -328,7 +360,8 @@ void frmGood_Sub::SearchList() {
   }
   const listpaging::Page page =
       listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, PageAsked(),
-                           QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kGoodSubTitle);
+                           QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kGoodSubTitle,
+                           [](const QStringList& names) { return listcolumns::FieldsOf(names, GoodSubColumns()); });
   askedFirst_ = page.firstRow;
   askedLast_ = page.lastRow;
 }

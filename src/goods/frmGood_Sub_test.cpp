@@ -363,6 +363,25 @@ TEST_F(GoodsListTest, ColumnViewAndRateColumns) {
   EXPECT_EQ(hidden(*w), (QList<int>{1, 3, 4, 5, 6}));
 }
 
+// Each of the page procedure's fields lands under its own caption, wherever
+// it stands in the result; the three category codes are filled but take no room.
+TEST_F(GoodsListTest, EachFieldShowsUnderItsCaption) {
+  Exec("INSERT INTO Good_Sub (GoodMNo, GoodNm, GoodStatus, MstCd_1, MstCd_2, SerialNo, BarCode, GRemark1, Remark, RegDt) "
+       "VALUES ('C1', '미러리스A', '0', 'G000000012', 'G000000021', 'SN-1', 'BC-1', '배터리', '메모', "
+       "'2026-12-01 09:00:00')");
+  auto& w = Open();
+  w.BtnSerch_Click();
+  Spread* s = w.fpSpread;
+  ASSERT_EQ(s->MaxRows(), 1);
+  const QList<QPair<int, QString>> cells = {{4, "C1"},       {5, "G000000012"}, {6, "G000000021"}, {8, "미러리스A"},
+                                            {15, "SN-1"},    {16, "BC-1"},      {19, "배터리"},     {50, "메모"},
+                                            {52, "2026-12-01 09:00:00"}};
+  for (const auto& [col, text] : cells) EXPECT_EQ(s->GetText(col, 1), text) << col;
+  EXPECT_EQ((QStringList{s->HeadingText(0, 8), s->HeadingText(0, 15), s->HeadingText(0, 50)}),
+            (QStringList{"상품명", "시리얼", "비고사항"}));
+  for (int c : {5, 6, 7}) EXPECT_EQ(s->ColWidth(c), 0) << c;
+}
+
 TEST_F(GoodsListTest, SubCommandsStartTheirEditorsForTheChosenItem) {
   Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, SerialNo, GoodStatus, BuyAmt) VALUES "
        "(5, 'C000000005', '캐논 R5', 'SN-5', '0', 1200000)");
