@@ -21,6 +21,12 @@ int ColumnWith(const Columns& table, unsigned flag) {
   return 0;
 }
 
+bool EndsInTotals(const Columns& table) {
+  for (const Column& c : table)
+    if (c.Is(Totals)) return true;
+  return false;
+}
+
 QStringList Captions(const Columns& table, unsigned flag) {
   QStringList captions;
   for (const Column& c : table)

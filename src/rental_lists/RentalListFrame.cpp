@@ -281,6 +281,7 @@ QString RentalListFrame::ActiveKey(bool* rows) const {
 }
 
 bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& title, int icon) const {
+  if (IsTotalsRow(fpSpread->ActiveRow())) return false;
   bool rows = false;
   *key = ActiveKey(&rows);
   if (!rows) return false;
@@ -289,12 +290,6 @@ bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& t
     return false;
   }
   return true;
-}
-
-bool RentalListFrame::RowKeyAboveTotals(QString* key, const QString& text, const QString& title, int icon) const {
-  const int rows = fpSpread->MaxRows();
-  if (rows == 0 || fpSpread->ActiveRow() >= rows) return false;
-  return RowKey(key, text, title, icon);
 }
 
 void RentalListFrame::AddDayRange(QString* sql, QVariantList* params, const QStringList& columns) const {

@@ -145,10 +145,9 @@ class RentalListFrame : public ListFrame {
   // has rows.
   QString ActiveKey(bool* rows) const;
   // The active row's key for a command on that row: false when the grid has
-  // no rows, or when no row is chosen (after `text` under `title`).
+  // no rows, on the totals row of a table that has one, or when no row is
+  // chosen (after `text` under `title`).
   bool RowKey(QString* key, const QString& text, const QString& title, int icon) const;
-  // The same on a list that ends in a totals row, which gives false too.
-  bool RowKeyAboveTotals(QString* key, const QString& text, const QString& title, int icon) const;
   // The period of the CbDays kind chosen (its item data indexes `columns`;
   // the title row adds none): the day "YYYY-MM-DD" that the column's date or
   // stamp begins with, from DtpDt(0) to DtpDt(1), both days in.
