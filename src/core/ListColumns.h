@@ -50,6 +50,8 @@ Columns GridColumns(const Columns& table);
 int ColumnWith(const Columns& table, unsigned flag);
 // Whether the grid ends in a totals row: some column is summed there.
 bool EndsInTotals(const Columns& table);
+// The grid column (from 1) that `field` fills; 0 with none.
+int ColumnOf(const Columns& table, const char* field);
 // The captions of the entries with `flag`, in order.
 QStringList Captions(const Columns& table, unsigned flag);
 

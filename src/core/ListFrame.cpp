@@ -219,6 +219,14 @@ bool ListFrame::FillRows(const QString& sql, const QVariantList& args,
       onRow);
 }
 
+bool ListFrame::FillRows(const QString& sql, const QVariantList& args,
+                         const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
+  totalsRow_ = false;
+  return DBFillGrid(
+      fpSpread, sql, args, [this](const QStringList& names) { return listcolumns::FieldsOf(names, d_.columns); },
+      make);
+}
+
 int ListFrame::KeyColumn() const { return std::max(1, listcolumns::ColumnWith(d_.columns, listcolumns::Key)); }
 
 void ListFrame::AddTotalsRow(const QString& caption, int span, const QHash<QString, qint64>& sums) {

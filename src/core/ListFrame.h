@@ -40,6 +40,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class Spread;
+class SpreadFilledRow;
 class TabControl;
 namespace adodb {
 class Cursor;
@@ -187,11 +188,18 @@ class ListFrame : public Form {
   // is reported and false.
   bool FillRows(const QString& sql, const QVariantList& args = {},
                 const std::function<void(const adodb::Cursor&)>& onRow = {});
+  // The same, `make` putting the texts it makes from each row into that
+  // row's grid columns (listcolumns::ColumnOf) as it is filled, so that the
+  // columns fit them.
+  bool FillRows(const QString& sql, const QVariantList& args,
+                const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
   // The table in place of the description's, for a list whose captions and
   // widths come from the setup: its layout makes it at the load.
   void UseColumns(const listcolumns::Columns& table) { d_.columns = table; }
   // The grid column of the row's key: the table's key column, else the first.
   int KeyColumn() const;
+  // The grid column `field` fills; 0 with none.
+  int ColumnOf(const char* field) const { return listcolumns::ColumnOf(d_.columns, field); }
   // The totals row of a table that sums columns (listcolumns::Totals), under
   // the rows FillRows filled, none without rows: `caption` in column 1 across
   // `span` columns, and each summed column's sum from `sums` by its field.
