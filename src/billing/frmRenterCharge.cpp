@@ -38,9 +38,9 @@ namespace {
 
 const QString kRenterChargeModule = QStringLiteral("A0007");
 const QString kRenterChargeTitle = QStringLiteral("청구관리");
-// The grid's columns; the last one, hidden, is the row's own amount.
-constexpr int kRenterChargeStatusCol = 6;
-constexpr int kRenterChargeNameCol = 5;
+// The kind's picture, and the kind's name that the export shows instead.
+constexpr const char* kRenterChargeStatusField = "PayStatus";
+constexpr const char* kRenterChargeNameField = "PayStatusNm";
 
 // The search choices and the column each narrows by.
 struct ChargeSearch {
@@ -290,9 +290,9 @@ void frmRenterCharge::LoadBillingList() {
         })) {
       const qint32 n = s->MaxRows();
       // The customer's and the payer's resident numbers.
-      for (int col : {10, 19}) MaskListResidentNoColumn(s, col);
+      for (const char* field : {"JuminNo", "PayJuminNo"}) MaskListResidentNoColumn(s, ColumnOf(field));
       for (qint32 r = 1; r <= n; ++r)
-        if (kinds[r - 1] >= 0) SetCellPicture2(s, kRenterChargeStatusCol, qint16(r), ImgStatus[kinds[r - 1]]);
+        if (kinds[r - 1] >= 0) SetCellPicture2(s, ColumnOf(kRenterChargeStatusField), qint16(r), ImgStatus[kinds[r - 1]]);
       PlMain(0)->setText(QStringLiteral("청 구 월 : ") + SelectedYear() +
                          (tab == 0 ? QString() : u' ' + TabControl->tabText(tab).trimmed()));
       PlMain(1)->setText(QStringLiteral("영 업 소 : ") +
@@ -373,9 +373,9 @@ void frmRenterCharge::ExportList() {
     s->SetCol(col);
     s->SetColHidden(!shown);
   };
-  show(kRenterChargeNameCol, true);
-  show(kRenterChargeStatusCol, false);
+  show(ColumnOf(kRenterChargeNameField), true);
+  show(ColumnOf(kRenterChargeStatusField), false);
   Trap([&] { SpreadToExcel(s, this, kRenterChargeTitle, 0); });
-  show(kRenterChargeNameCol, false);
-  show(kRenterChargeStatusCol, true);
+  show(ColumnOf(kRenterChargeNameField), false);
+  show(ColumnOf(kRenterChargeStatusField), true);
 }

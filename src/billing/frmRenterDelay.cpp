@@ -246,7 +246,7 @@ void frmRenterDelay::LoadDelayList() {
                   {QStringLiteral("PaidAmt"), sums[1]},
                   {QStringLiteral("Bills"), sums[2]},
                   {QStringLiteral("OwedAmt"), sums[3]}});
-    MaskListResidentNoColumn(s, 11);
+    MaskListResidentNoColumn(s, ColumnOf("JuminNo"));
     if (count > 0) {
       PlMain(0)->setText(QStringLiteral("미수건수 : ") + GroupedNumber(count) + QStringLiteral(" 건"));
       PlMain(1)->setText(QStringLiteral("미수금액 : ") + GroupedNumber(sums[3]) + QStringLiteral(" 원"));

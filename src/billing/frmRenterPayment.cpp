@@ -245,7 +245,7 @@ void frmRenterPayment::LoadPaymentList() {
       return true;
     }
     const qint32 n = s->MaxRows();
-    MaskListResidentNoColumn(s, 11);
+    MaskListResidentNoColumn(s, ColumnOf("JuminNo"));
     // What was taken in: received less refunds; bills stand apart in their panels.
     AddTotalsRow(QStringLiteral("               --  합   계  --"), 7, {{QStringLiteral("PaidAmt"), sums[0] - sums[2]}});
     if (n > 0) {
