@@ -38,10 +38,9 @@ namespace {
 
 const QString kRenterChargeModule = QStringLiteral("A0007");
 const QString kRenterChargeTitle = QStringLiteral("청구관리");
-// The grid's columns; the last one, hidden, is the row's own amount.
-constexpr int kRenterChargeCols = 24;
-constexpr int kRenterChargeStatusCol = 6;
-constexpr int kRenterChargeNameCol = 5;
+// The kind's picture, and the kind's name that the export shows instead.
+constexpr const char* kRenterChargeStatusField = "PayStatus";
+constexpr const char* kRenterChargeNameField = "PayStatusNm";
 
 // The search choices and the column each narrows by.
 struct ChargeSearch {
@@ -152,37 +151,37 @@ void frmRenterCharge::BtnMoveMonth_Click(int index) {
 
 void frmRenterCharge::InitBillingGrid() {
   Trap([this] {
+    namespace lc = listcolumns;
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    StartGrid(0, 18, kRenterChargeCols);
     const quint32 lilac = 0xFAF3F1, mint = 0xF1FCF7;
-    SetColumns({
-        {QStringLiteral("대여번호"), 0},
-        {QStringLiteral("청구월"), 12, true, false, lilac},
-        {QStringLiteral("고객번호"), 0},
-        {QStringLiteral("계약번호"), 12, true},
-        {QStringLiteral("상태"), 6, true, false, 0xD6FFFF},
-        {QStringLiteral("상태"), 6},
-        {QStringLiteral("상품명"), 15},
-        {QStringLiteral("이외"), 6, true},
-        {QStringLiteral("고객성명"), 12, false, false, lilac},
-        {QStringLiteral("주민(사업)"), 14},
-        {QStringLiteral("전화번호"), 12},
-        {QStringLiteral("청구금액"), 10, false, true, mint},
-        {QStringLiteral("수납일시"), 10, true},
-        {QStringLiteral("수납금액"), 10, false, true, lilac, 0xFF0000},
-        {QStringLiteral("납부방식"), 9, true},
-        {QStringLiteral("결제일"), 6, true},
-        {QStringLiteral("결제기관"), 12},
-        {QStringLiteral("결제자명"), 10},
-        {QStringLiteral("주민(사업)"), 14},
-        {QStringLiteral("계좌(카드)"), 18},
-        {QStringLiteral("영업소"), 10, true},
-        {QStringLiteral("비고사항"), 25},
-        {QString(), 0},
-        {QString(), 0},
-    });
-    for (int c : {1, 5, 23, kRenterChargeCols}) HideCol(s, c);
+    LayOutColumns(0, 18,
+                  {
+                      {QStringLiteral("대여번호"), "RentKey", 0, lc::Key | lc::Hidden},
+                      {QStringLiteral("청구월"), "ReqMonthNm", 12, lc::Centred, nullptr, lilac},
+                      {QStringLiteral("고객번호"), "CustCd", 0, lc::Hidden},
+                      {QStringLiteral("계약번호"), "RentCd", 12, lc::Centred},
+                      {QStringLiteral("상태"), "PayStatusNm", 6, lc::Centred | lc::Hidden, nullptr, 0xD6FFFF},
+                      {QStringLiteral("상태"), "PayStatus", 6},
+                      {QStringLiteral("상품명"), "GoodNm", 15},
+                      {QStringLiteral("이외"), "GoodCntNm", 6, lc::Centred},
+                      {QStringLiteral("고객성명"), "CustNm", 12, 0, nullptr, lilac},
+                      {QStringLiteral("주민(사업)"), "JuminNo", 14},
+                      {QStringLiteral("전화번호"), "TelNo", 12},
+                      {QStringLiteral("청구금액"), "RentAmt", 10, lc::Number, nullptr, mint},
+                      {QStringLiteral("수납일시"), "PaidDt", 10, lc::Centred},
+                      {QStringLiteral("수납금액"), "ReceivedAmt", 10, lc::Number, nullptr, lilac, 0xFF0000},
+                      {QStringLiteral("납부방식"), "PayTypeNm", 9, lc::Centred},
+                      {QStringLiteral("결제일"), "PayDt", 6, lc::Centred},
+                      {QStringLiteral("결제기관"), "BankNm", 12},
+                      {QStringLiteral("결제자명"), "DepositNm", 10},
+                      {QStringLiteral("주민(사업)"), "PayJuminNo", 14},
+                      {QStringLiteral("계좌(카드)"), "AccountNo", 18},
+                      {QStringLiteral("영업소"), "AgentNm", 10, lc::Centred},
+                      {QStringLiteral("비고사항"), "Remark", 25},
+                      {QString(), "OrderPayID", 0, lc::Hidden},
+                      {QString(), "PaidAmt", 0, lc::Hidden},
+                  });
     s->SetMaxRows(0);
     s->SetReDraw(true);
   });
@@ -193,12 +192,13 @@ void frmRenterCharge::LoadBillingList() {
     if (!MayRead(kRenterChargeModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
     const QString columns = QStringLiteral(
-        "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월', P.CustCd, P.RentCd, "
-        "S.CodeNm, C.PayStatus, G.GoodNm, "
-        "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+        "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월' AS ReqMonthNm, "
+        "P.CustCd, P.RentCd, S.CodeNm AS PayStatusNm, C.PayStatus, G.GoodNm, "
+        "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END AS GoodCntNm, "
         "B.CustNm, B.JuminNo, B.TelNo, P.RentAmt, C.PaidDt, "
-        "CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, W.CodeNm, B.PayDt, "
-        "COALESCE(K.Value1, ''), B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, C.OrderPayID, C.PaidAmt ");
+        "CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END AS ReceivedAmt, W.CodeNm AS PayTypeNm, B.PayDt, "
+        "COALESCE(K.Value1, '') AS BankNm, B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, "
+        "C.OrderPayID, C.PaidAmt ");
     // The names by key, one row each at most: joined rather than looked up row by row.
     const QString names = QStringLiteral(
         "LEFT JOIN SysCode S ON S.CodeGroup = '18' AND S.Code = C.PayStatus "
@@ -284,15 +284,15 @@ void frmRenterCharge::LoadBillingList() {
     Spread* s = fpSpread;
     // The kind's picture goes on once the grid holds the rows.
     QList<qint8> kinds;
-    if (DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
-          const QString kind = row.Value(kRenterChargeStatusCol - 1).toString().trimmed();
+    if (FillRows(sql, params, [&](const adodb::Cursor& row) {
+          const QString kind = row.Value(row.Column(QStringLiteral("PayStatus"))).toString().trimmed();
           kinds.append(kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1);
         })) {
       const qint32 n = s->MaxRows();
       // The customer's and the payer's resident numbers.
-      for (int col : {10, 19}) MaskListResidentNoColumn(s, col);
+      for (const char* field : {"JuminNo", "PayJuminNo"}) MaskListResidentNoColumn(s, ColumnOf(field));
       for (qint32 r = 1; r <= n; ++r)
-        if (kinds[r - 1] >= 0) SetCellPicture2(s, kRenterChargeStatusCol, qint16(r), ImgStatus[kinds[r - 1]]);
+        if (kinds[r - 1] >= 0) SetCellPicture2(s, ColumnOf(kRenterChargeStatusField), qint16(r), ImgStatus[kinds[r - 1]]);
       PlMain(0)->setText(QStringLiteral("청 구 월 : ") + SelectedYear() +
                          (tab == 0 ? QString() : u' ' + TabControl->tabText(tab).trimmed()));
       PlMain(1)->setText(QStringLiteral("영 업 소 : ") +
@@ -373,9 +373,9 @@ void frmRenterCharge::ExportList() {
     s->SetCol(col);
     s->SetColHidden(!shown);
   };
-  show(kRenterChargeNameCol, true);
-  show(kRenterChargeStatusCol, false);
+  show(ColumnOf(kRenterChargeNameField), true);
+  show(ColumnOf(kRenterChargeStatusField), false);
   Trap([&] { SpreadToExcel(s, this, kRenterChargeTitle, 0); });
-  show(kRenterChargeNameCol, false);
-  show(kRenterChargeStatusCol, true);
+  show(ColumnOf(kRenterChargeNameField), false);
+  show(ColumnOf(kRenterChargeStatusField), true);
 }

@@ -35,7 +35,6 @@ namespace {
 const QString kRenterDelayModule = QStringLiteral("A0009");
 const QString kRenterDelayTitle = QStringLiteral("미납내역");
 const QString kRenterDelayRowTitle = QStringLiteral("대여 수정");
-constexpr int kRenterDelayCols = 22;
 constexpr int kRenterDelayTabs = 6;  // the last tab: this many open bills or more
 
 }  // namespace
@@ -98,35 +97,36 @@ void frmRenterDelay::TabControl_Click() {
 
 void frmRenterDelay::InitDelayGrid() {
   Trap([this] {
+    namespace lc = listcolumns;
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    StartGrid(0, 18, kRenterDelayCols);
     const quint32 grey = 0xFBFBFB, yellow = 0xD6FFFF, blue = 0xE3F1FD;
-    SetColumns({
-        {QStringLiteral("대여번호"), 0},
-        {QStringLiteral("고객번호"), 0},
-        {QString(), 0},
-        {QStringLiteral("계약번호"), 12, true, false, grey},
-        {QStringLiteral("구분"), 8, true, false, yellow},
-        {QStringLiteral("상품명"), 15, false, false, grey},
-        {QStringLiteral("이외"), 6, true, false, grey},
-        {QStringLiteral("계약기간"), 22, true, false, grey},
-        {QStringLiteral("고객성명"), 12, false, false, 0xFAF3F1},
-        {QStringLiteral("사업자명"), 12},
-        {QStringLiteral("주민번호"), 14},
-        {QStringLiteral("전체금액"), 10, false, true, yellow},
-        {QStringLiteral("입금금액"), 10, false, true, 0xF4EAE4},
-        {QStringLiteral("미납횟수"), 8, false, true, blue},
-        {QStringLiteral("미납금액"), 10, false, true, blue},
-        {QStringLiteral("고객등급"), 9, true, false, 0xF1FCF7},
-        {QStringLiteral("전화번호"), 12},
-        {QStringLiteral("휴대번호"), 12},
-        {QStringLiteral("입금예정일"), 10, true, false, yellow},
-        {QStringLiteral("미납사유"), 25},
-        {QStringLiteral("영업소"), 10, true},
-        {QStringLiteral("비고사항"), 25},
-    });
-    for (int c : {1, 2, 3}) HideCol(s, c);
+    constexpr unsigned sum = lc::Number | lc::Totals;
+    LayOutColumns(0, 18,
+                  {
+                      {QStringLiteral("대여번호"), "RentKey", 0, lc::Key | lc::Hidden},
+                      {QStringLiteral("고객번호"), "CustCd", 0, lc::Hidden},
+                      {QString(), "Blank", 0, lc::Hidden},
+                      {QStringLiteral("계약번호"), "RentCd", 12, lc::Centred, nullptr, grey},
+                      {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred, nullptr, yellow},
+                      {QStringLiteral("상품명"), "GoodNm", 15, 0, nullptr, grey},
+                      {QStringLiteral("이외"), "GoodCntNm", 6, lc::Centred, nullptr, grey},
+                      {QStringLiteral("계약기간"), "Period", 22, lc::Centred, nullptr, grey},
+                      {QStringLiteral("고객성명"), "CustNm", 12, 0, nullptr, 0xFAF3F1},
+                      {QStringLiteral("사업자명"), "CorpNm", 12},
+                      {QStringLiteral("주민번호"), "JuminNo", 14},
+                      {QStringLiteral("전체금액"), "AllAmt", 10, sum, nullptr, yellow},
+                      {QStringLiteral("입금금액"), "PaidAmt", 10, sum, nullptr, 0xF4EAE4},
+                      {QStringLiteral("미납횟수"), "Bills", 8, sum, nullptr, blue},
+                      {QStringLiteral("미납금액"), "OwedAmt", 10, sum, nullptr, blue},
+                      {QStringLiteral("고객등급"), "CustLevelNm", 9, lc::Centred, nullptr, 0xF1FCF7},
+                      {QStringLiteral("전화번호"), "TelNo", 12},
+                      {QStringLiteral("휴대번호"), "HPhoneNo", 12},
+                      {QStringLiteral("입금예정일"), "PayDting", 10, lc::Centred, nullptr, yellow},
+                      {QStringLiteral("미납사유"), "PayDtRemark", 25},
+                      {QStringLiteral("영업소"), "AgentNm", 10, lc::Centred},
+                      {QStringLiteral("비고사항"), "Remark", 25},
+                  });
     s->SetMaxRows(0);
     s->SetReDraw(true);
   });
@@ -150,11 +150,12 @@ void frmRenterDelay::LoadDelayList() {
                                            "%1 AS OwedAmt")
                                 .arg(owed, bills);
     const QString columns = QStringLiteral(
-                                "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, K.CodeNm, G.GoodNm, "
-                                "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
-                                "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, ") +
+                                "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, K.CodeNm AS RTypeNm, G.GoodNm, "
+                                "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END "
+                                "AS GoodCntNm, COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, '') AS Period, C.CustNm, "
+                                "C.CorpNm, C.JuminNo, ") +
                             amounts +
-                            QStringLiteral(", B.Value1, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
+                            QStringLiteral(", B.Value1 AS CustLevelNm, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
                                            "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
                                            "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
                                            "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType "
@@ -209,7 +210,7 @@ void frmRenterDelay::LoadDelayList() {
     sql.prepend(QStringLiteral("FROM RentOrder R") +
                 (customer ? QStringLiteral(" LEFT JOIN Customer C ON C.CustCd = R.CustCd") : QString()) +
                 (good ? QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd") : QString()));
-    // The count and the sums (grid columns 12 to 15) of every matching order,
+    // The count and the sums (the summed columns) of every matching order,
     // not the page's, from the values read rather than their shown texts.
     qint64 count = 0, sums[4] = {0, 0, 0, 0};
     // An order without unpaid bills adds nothing to their sum: only those with
@@ -235,20 +236,17 @@ void frmRenterDelay::LoadDelayList() {
     params << PageLimits(page);
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    if (!DBFillGrid(s, columns + sql, params)) {
+    if (!FillRows(columns + sql, params)) {
       s->SetReDraw(true);
       return true;
     }
     const qint32 n = s->MaxRows();
-    s->SetMaxRows(n > 0 ? n + 1 : 0);
-    MaskListResidentNoColumn(s, 11);
-    if (n > 0) {
-      const qint32 total = n + 1;
-      s->SetText(1, total, QString(14, u' ') + QStringLiteral("--  총 미수금액  --"));
-      s->AddCellSpan(1, total, 10, 1);
-      for (int c = 0; c < 4; ++c) s->SetText(12 + c, total, QString::number(sums[c]));
-      SetCellColor(s, -1, total, 0xCCFFCC, 0);
-    }
+    AddTotalsRow(QString(14, u' ') + QStringLiteral("--  총 미수금액  --"), 10,
+                 {{QStringLiteral("AllAmt"), sums[0]},
+                  {QStringLiteral("PaidAmt"), sums[1]},
+                  {QStringLiteral("Bills"), sums[2]},
+                  {QStringLiteral("OwedAmt"), sums[3]}});
+    MaskListResidentNoColumn(s, ColumnOf("JuminNo"));
     if (count > 0) {
       PlMain(0)->setText(QStringLiteral("미수건수 : ") + GroupedNumber(count) + QStringLiteral(" 건"));
       PlMain(1)->setText(QStringLiteral("미수금액 : ") + GroupedNumber(sums[3]) + QStringLiteral(" 원"));
@@ -266,7 +264,7 @@ void frmRenterDelay::RunCommand(int index) {
   QString key;
   switch (index) {
     case 0:
-      if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
+      if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
                              vbExclamation))
         return;
       EditRow = fpSpread->ActiveRow();
@@ -285,7 +283,7 @@ void frmRenterDelay::RunCommand(int index) {
 void frmRenterDelay::OpenPaying() {
   if (!CheckRightUpdate(kRenterDelayModule)) return;
   QString key;
-  if (!RowKeyAboveTotals(&key, QStringLiteral("입금예정일 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
+  if (!RowKey(&key, QStringLiteral("입금예정일 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
                          vbExclamation))
     return;
   const qint32 row = fpSpread->ActiveRow();

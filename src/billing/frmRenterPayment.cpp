@@ -38,7 +38,6 @@ namespace {
 
 const QString kRenterPaymentModule = QStringLiteral("A0008");
 const QString kRenterPaymentTitle = QStringLiteral("수납내역");
-constexpr int kRenterPaymentCols = 25;
 // The kind of row in the hidden last column, in panel order.
 const char* const kRenterPaymentKinds[] = {"0", "1", "2"};
 
@@ -121,37 +120,37 @@ void frmRenterPayment::TabControl_Click() {
 
 void frmRenterPayment::InitPaymentGrid() {
   Trap([this] {
+    namespace lc = listcolumns;
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    StartGrid(0, 18, kRenterPaymentCols);
-    SetColumns({
-        {QString(), 0},
-        {QString(), 0},
-        {QString(), 0},
-        {QStringLiteral("정산월"), 8, true},
-        {QStringLiteral("구분"), 6, true, false, kGreen},
-        {QStringLiteral("수납일시"), 10, true, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
-        {QStringLiteral("구분"), 8, true},
-        {QStringLiteral("상품명"), 15},
-        {QStringLiteral("이외"), 6, true},
-        {QStringLiteral("고객성명"), 12},
-        {QStringLiteral("주민/사업"), 14},
-        {QStringLiteral("전화번호"), 12},
-        {QStringLiteral("휴대전화"), 12},
-        {QStringLiteral("타입"), 10, true, false, kYellow},
-        {QStringLiteral("결제방식"), 10, true},
-        {QStringLiteral("수납금액"), 10, false, true, kBlue},
-        {GetGoodEtc7(), 12},
-        {GetGoodEtc8(), 12},
-        {QStringLiteral("비고사항"), 25},
-        {QStringLiteral("등록자"), 8, true},
-        {QStringLiteral("등록일시"), DateTimeWidth(18)},
-        {QStringLiteral("수정자"), 8, true},
-        {QStringLiteral("수정일시"), DateTimeWidth(18)},
-        {QString(), 0},
-        {QString(), 0},
-    });
-    for (int c : {1, 2, 3, 12, 24, 25}) HideCol(s, c);
+    LayOutColumns(0, 18,
+                  {
+                      {QString(), "OrderPayID", 0, lc::Key | lc::Hidden},
+                      {QString(), "RentKey", 0, lc::Hidden},
+                      {QString(), "CustCd", 0, lc::Hidden},
+                      {QStringLiteral("정산월"), "ReqMonthNm", 8, lc::Centred},
+                      {QStringLiteral("구분"), "PayStatusNm", 6, lc::Centred, nullptr, kGreen},
+                      {QStringLiteral("수납일시"), "PaidDt", 10, lc::Centred, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+                      {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred},
+                      {QStringLiteral("상품명"), "GoodNm", 15},
+                      {QStringLiteral("이외"), "GoodCntNm", 6, lc::Centred},
+                      {QStringLiteral("고객성명"), "CustNm", 12},
+                      {QStringLiteral("주민/사업"), "JuminNo", 14},
+                      {QStringLiteral("전화번호"), "TelNo", 12, lc::Hidden},
+                      {QStringLiteral("휴대전화"), "HPhoneNo", 12},
+                      {QStringLiteral("타입"), "PayTypeNm", 10, lc::Centred, nullptr, kYellow},
+                      {QStringLiteral("결제방식"), "PaidTypeNm", 10, lc::Centred},
+                      {QStringLiteral("수납금액"), "PaidAmt", 10, lc::Number | lc::Totals, nullptr, kBlue},
+                      {GetGoodEtc7(), "UseRemark1", 12},
+                      {GetGoodEtc8(), "UseRemark2", 12},
+                      {QStringLiteral("비고사항"), "Remark", 25},
+                      {QStringLiteral("등록자"), "AdminNm", 8, lc::Centred},
+                      {QStringLiteral("등록일시"), "RegDt", DateTimeWidth(18)},
+                      {QStringLiteral("수정자"), "UpdateAdminNm", 8, lc::Centred},
+                      {QStringLiteral("수정일시"), "EditDt", DateTimeWidth(18)},
+                      {QString(), "MailAddr", 0, lc::Hidden},
+                      {QString(), "PayStatus", 0, lc::Hidden},
+                  });
     s->SetMaxRows(0);
     s->SetReDraw(true);
   });
@@ -162,15 +161,18 @@ void frmRenterPayment::LoadPaymentList() {
     if (!MayRead(kRenterPaymentModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
     const QString columns = QStringLiteral(
-        "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2), "
-        "CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, P.PaidDt, "
-        "func_GetSysCodeName('10', R.RType), (SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = R.RGoodCd), "
-        "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+        "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2) "
+        "AS ReqMonthNm, CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END AS PayStatusNm, "
+        "P.PaidDt, func_GetSysCodeName('10', R.RType) AS RTypeNm, "
+        "(SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = R.RGoodCd) AS GoodNm, "
+        "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END AS GoodCntNm, "
         "C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, "
-        "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), ''), "
-        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), ''), P.PaidAmt, "
-        "R.UseRemark1, R.UseRemark2, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd), P.RegDt, "
-        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd), P.EditDt, C.MailAddr, P.PayStatus ");
+        "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), '') AS PayTypeNm, "
+        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, P.PaidAmt, "
+        "R.UseRemark1, R.UseRemark2, P.Remark, "
+        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, P.RegDt, "
+        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, P.EditDt, C.MailAddr, "
+        "P.PayStatus ");
     // The filters read these tables only; the names are looked up for the page's rows.
     QString sql = QStringLiteral(
         "FROM OrderPayment P INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
@@ -230,29 +232,23 @@ void frmRenterPayment::LoadPaymentList() {
     params << PageLimits(page);
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    if (!DBFillGrid(s,
-                    QStringLiteral("WITH Matching AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth %1) %2"
-                                   "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth DESC, "
-                                   "M.OrderPayID LIMIT ? OFFSET ?) Paged "
-                                   "INNER JOIN OrderPayment P ON P.OrderPayID = Paged.OrderPayID "
-                                   "INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
-                                   "INNER JOIN Customer C ON C.CustCd = R.CustCd")
-                            .arg(sql, columns) +
-                        order,
-                    params)) {
+    if (!FillRows(QStringLiteral("WITH Matching AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth %1) %2"
+                                 "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth DESC, "
+                                 "M.OrderPayID LIMIT ? OFFSET ?) Paged "
+                                 "INNER JOIN OrderPayment P ON P.OrderPayID = Paged.OrderPayID "
+                                 "INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
+                                 "INNER JOIN Customer C ON C.CustCd = R.CustCd")
+                          .arg(sql, columns) +
+                      order,
+                  params)) {
       s->SetReDraw(true);
       return true;
     }
     const qint32 n = s->MaxRows();
-    MaskListResidentNoColumn(s, 11);
-    s->SetMaxRows(n > 0 ? n + 1 : 0);
+    MaskListResidentNoColumn(s, ColumnOf("JuminNo"));
+    // What was taken in: received less refunds; bills stand apart in their panels.
+    AddTotalsRow(QStringLiteral("               --  합   계  --"), 7, {{QStringLiteral("PaidAmt"), sums[0] - sums[2]}});
     if (n > 0) {
-      // What was taken in: received less refunds; bills stand apart in their panels.
-      const qint32 total = n + 1;
-      s->SetText(1, total, QStringLiteral("               --  합   계  --"));
-      s->AddCellSpan(1, total, 7, 1);
-      s->SetText(16, total, QString::number(sums[0] - sums[2]));
-      SetCellColor(s, -1, total, Spread::Rgb(0xCC, 0xFF, 0xCC), 0);
       if (CheckRightReadSum(kRenterPaymentModule)) {
         const char* labels[] = {"입금", "미수", "환불"};
         for (int k = 0; k < 3; ++k) {
@@ -274,7 +270,7 @@ void frmRenterPayment::RunCommand(int index) {
   switch (index) {
     case 0:
       // The order opens for an edit, under the list's update right.
-      if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
+      if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
                       vbExclamation))
         return;
       Trap([this] { OpenOrderForEdit(GetCellText(fpSpread, 2, fpSpread->ActiveRow()), false); });
@@ -294,7 +290,7 @@ void frmRenterPayment::RunCommand(int index) {
 void frmRenterPayment::EditPayment() {
   if (!CheckRightUpdate(kRenterPaymentModule)) return;
   QString key;
-  if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("수납내역 수정"),
+  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("수납내역 수정"),
                   vbExclamation))
     return;
   const qint32 row = fpSpread->ActiveRow();
@@ -310,7 +306,7 @@ void frmRenterPayment::EditPayment() {
 void frmRenterPayment::DeletePayment() {
   if (!CheckRightDelete(kRenterPaymentModule)) return;
   QString key;
-  if (!RowKeyAboveTotals(&key, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), QStringLiteral("입금내역 삭제"),
+  if (!RowKey(&key, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), QStringLiteral("입금내역 삭제"),
                   vbCritical))
     return;
   const qint32 row = fpSpread->ActiveRow();
@@ -332,7 +328,7 @@ void frmRenterPayment::DeletePayment() {
 
 void frmRenterPayment::ShowHistory() {
   QString key;
-  if (!RowKeyAboveTotals(&key, QStringLiteral("확인 : 조회할 대상을 선택하여 주십시오."), QStringLiteral("수납이력"),
+  if (!RowKey(&key, QStringLiteral("확인 : 조회할 대상을 선택하여 주십시오."), QStringLiteral("수납이력"),
                   vbExclamation))
     return;
   const qint32 rentKey = qint32(GetCellText(fpSpread, 2, fpSpread->ActiveRow()).toLongLong());

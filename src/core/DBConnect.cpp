@@ -146,6 +146,15 @@ bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
   });
 }
 
+bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
+                const std::function<QList<int>(const QStringList& names)>& bind,
+                const std::function<void(const Cursor&, SpreadFilledRow&)>& make) {
+  return ReadReported([&](Connection& conn) {
+    Cursor rows(conn, sql, params);
+    grid->SetDataSource(rows, bind(rows.Columns()), make);
+  });
+}
+
 bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const Cursor&)>& onRow) {
   return ReadReported([&](Connection& conn) {
     Cursor rows(conn, sql, params);

@@ -50,6 +50,9 @@ bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
 bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
                 const std::function<QList<int>(const QStringList& names)>& bind,
                 const std::function<void(const adodb::Cursor&)>& onRow);
+bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
+                const std::function<QList<int>(const QStringList& names)>& bind,
+                const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
 // A SELECT read forward, each row handed to `onRow` as the statement steps
 // it, with nothing copied first; a failure is reported as DBOpenRecordset's.
 bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const adodb::Cursor&)>& onRow);

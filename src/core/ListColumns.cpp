@@ -21,6 +21,19 @@ int ColumnWith(const Columns& table, unsigned flag) {
   return 0;
 }
 
+int ColumnOf(const Columns& table, const char* field) {
+  const Columns grid = GridColumns(table);
+  for (int i = 0; i < grid.size(); ++i)
+    if (grid[i].field && qstrcmp(grid[i].field, field) == 0) return i + 1;
+  return 0;
+}
+
+bool EndsInTotals(const Columns& table) {
+  for (const Column& c : table)
+    if (c.Is(Totals)) return true;
+  return false;
+}
+
 QStringList Captions(const Columns& table, unsigned flag) {
   QStringList captions;
   for (const Column& c : table)

@@ -24,6 +24,7 @@ enum Flag : unsigned {
   Number = 1u << 5,    // a number cell: right-aligned with thousands
   Dashless = 1u << 6,  // a search field compared without its dashes
   NoColumn = 1u << 7,  // only an entry of a box, no grid column
+  Totals = 1u << 8,    // summed in the totals row a grid with such a column ends in
 };
 
 struct Column {
@@ -47,6 +48,10 @@ using Columns = QList<Column>;
 Columns GridColumns(const Columns& table);
 // The grid column (from 1) of the first column with `flag`; 0 with none.
 int ColumnWith(const Columns& table, unsigned flag);
+// Whether the grid ends in a totals row: some column is summed there.
+bool EndsInTotals(const Columns& table);
+// The grid column (from 1) that `field` fills; 0 with none.
+int ColumnOf(const Columns& table, const char* field);
 // The captions of the entries with `flag`, in order.
 QStringList Captions(const Columns& table, unsigned flag);
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 using namespace vb;
 
@@ -212,12 +213,47 @@ void ListFrame::LayoutGrid() {
 
 bool ListFrame::FillRows(const QString& sql, const QVariantList& args,
                          const std::function<void(const adodb::Cursor&)>& onRow) {
+  totalsRow_ = false;
   return DBFillGrid(
       fpSpread, sql, args, [this](const QStringList& names) { return listcolumns::FieldsOf(names, d_.columns); },
       onRow);
 }
 
+bool ListFrame::FillRows(const QString& sql, const QVariantList& args,
+                         const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
+  totalsRow_ = false;
+  return DBFillGrid(
+      fpSpread, sql, args, [this](const QStringList& names) { return listcolumns::FieldsOf(names, d_.columns); },
+      make);
+}
+
 int ListFrame::KeyColumn() const { return std::max(1, listcolumns::ColumnWith(d_.columns, listcolumns::Key)); }
+
+void ListFrame::AddTotalsRow(const QString& caption, int span, const QHash<QString, qint64>& sums) {
+  const qint32 n = fpSpread->MaxRows();
+  if (n == 0 || !listcolumns::EndsInTotals(d_.columns)) return;
+  const qint32 total = n + 1;
+  fpSpread->SetMaxRows(total);
+  totalsRow_ = true;
+  fpSpread->SetText(1, total, caption);
+  fpSpread->AddCellSpan(1, total, span, 1);
+  const listcolumns::Columns grid = listcolumns::GridColumns(d_.columns);
+  for (int i = 0; i < grid.size(); ++i) {
+    if (!grid[i].Is(listcolumns::Totals)) continue;
+    const auto sum = sums.constFind(QString::fromUtf8(grid[i].field));
+    if (sum == sums.constEnd())
+      throw std::logic_error(std::string("the totals row has no sum of ") + grid[i].field);
+    fpSpread->SetText(i + 1, total, QString::number(*sum));
+  }
+  SetCellColor(fpSpread, -1, total, 0xCCFFCC, 0);
+}
+
+qint32 ListFrame::DataRows() const {
+  const qint32 n = fpSpread->MaxRows();
+  return totalsRow_ && n > 0 ? n - 1 : n;
+}
+
+bool ListFrame::IsTotalsRow(qint32 row) const { return row > DataRows() && row <= fpSpread->MaxRows(); }
 
 
 void ListFrame::AfterRefresh() {
@@ -350,6 +386,7 @@ bool ListFrame::CommonCommand(int index) {
 }
 
 void ListFrame::EditChosenRow(const QString& title, const std::function<Loaded(const QString& key)>& load) {
+  if (IsTotalsRow(fpSpread->ActiveRow())) return;
   const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           title, vbExclamation, KeyColumn());
   if (key.isEmpty()) return;
@@ -371,6 +408,7 @@ void ListFrame::EditChosenRow(const QString& title, const std::function<Loaded(c
 
 void ListFrame::DeleteChosenRow(const DeleteTexts& t, const QString& call,
                                 const std::function<bool(const QString& key)>& remove) {
+  if (IsTotalsRow(fpSpread->ActiveRow())) return;
   const QString key = listwindow::ChosenKey(fpSpread, t.chooseText, t.chooseTitle, vbCritical, KeyColumn());
   if (key.isEmpty()) return;
   const bool yes = MsgBox(t.question, vbYesNo + vbQuestion, t.questionTitle) == vbYes;

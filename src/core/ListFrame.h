@@ -24,6 +24,7 @@
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/Form.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -39,6 +40,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class Spread;
+class SpreadFilledRow;
 class TabControl;
 namespace adodb {
 class Cursor;
@@ -186,11 +188,27 @@ class ListFrame : public Form {
   // is reported and false.
   bool FillRows(const QString& sql, const QVariantList& args = {},
                 const std::function<void(const adodb::Cursor&)>& onRow = {});
+  // The same, `make` putting the texts it makes from each row into that
+  // row's grid columns (listcolumns::ColumnOf) as it is filled, so that the
+  // columns fit them.
+  bool FillRows(const QString& sql, const QVariantList& args,
+                const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
   // The table in place of the description's, for a list whose captions and
   // widths come from the setup: its layout makes it at the load.
   void UseColumns(const listcolumns::Columns& table) { d_.columns = table; }
   // The grid column of the row's key: the table's key column, else the first.
   int KeyColumn() const;
+  // The grid column `field` fills; 0 with none.
+  int ColumnOf(const char* field) const { return listcolumns::ColumnOf(d_.columns, field); }
+  // The totals row of a table that sums columns (listcolumns::Totals), under
+  // the rows FillRows filled, none without rows: `caption` in column 1 across
+  // `span` columns, and each summed column's sum from `sums` by its field.
+  // A summed column without its sum throws, as a missing field does.
+  void AddTotalsRow(const QString& caption, int span, const QHash<QString, qint64>& sums);
+  // The rows of the result: those above the totals row once it is added.
+  qint32 DataRows() const;
+  // Whether `row` is the totals row, which no command on a row takes.
+  bool IsTotalsRow(qint32 row) const;
   // The item data of a filter box's chosen entry; nothing on its title row.
   static bool Chosen(const QComboBox* combo, qint64* data);
   // After a refresh: the row the last edit opened is the active one again.
@@ -279,6 +297,7 @@ class ListFrame : public Form {
   int searchStart_ = 0;  // the controls put at the search bar's start
 
   Description d_;
+  bool totalsRow_ = false;  // the grid's last row is the one AddTotalsRow added
   QString branchTitle_;  // with a branch filter
   // The page a footer control chose, while its refresh runs.
   int askedPage_ = -1;

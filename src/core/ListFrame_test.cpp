@@ -160,6 +160,45 @@ class TableList : public ListFrame {
   }
 };
 
+// A list that sums two of its columns in the totals row it ends in, its
+// table in another order than its query; `lacking` leaves one sum out.
+class TotalsList : public ListFrame {
+ public:
+  TotalsList()
+      : ListFrame({.name = QStringLiteral("TotalsList"),
+                   .title = QStringLiteral("합계행"),
+                   .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3}, {kCmdClose, "닫기(E)"}},
+                   .columns = {{"번호", "RowKey", 6, listcolumns::Key},
+                               {"건수", "Cnt", 6, listcolumns::Totals},
+                               {"이름", "RowNm", 12},
+                               {"금액", "Amt", 10, listcolumns::Number | listcolumns::Totals}},
+                   .tabs = false}) {}
+  using ListFrame::DataRows;
+  QString below = QStringLiteral("0");  // the query's rows are those above
+  bool lacking = false;
+  int edits = 0;
+
+  void RunCommand(int index) override {
+    if (index != kCmdEdit) return;
+    EditChosenRow(QStringLiteral("합계 수정"), [this](const QString& key) {
+      ++edits;
+      return Loaded{nullptr, key};
+    });
+  }
+
+ protected:
+  void SearchList() override {
+    if (!FillRows(QStringLiteral("SELECT RowNm, RowKey * 100 AS Amt, RowKey, 1 AS Cnt FROM FrameRow WHERE RowKey > ? "
+                                 "ORDER BY RowKey"),
+                  {below.toInt()}))
+      return;
+    QHash<QString, qint64> sums{{QStringLiteral("Amt"), 0}, {QStringLiteral("Cnt"), DataRows()}};
+    for (qint32 r = 1; r <= DataRows(); ++r) sums[QStringLiteral("Amt")] += fpSpread->GetText(4, r).toLongLong();
+    if (lacking) sums.remove(QStringLiteral("Cnt"));
+    AddTotalsRow(QStringLiteral("합계"), 1, sums);
+  }
+};
+
 class ListFrameTest : public MarrowbyTest {
  protected:
   void SetUp() override {
@@ -469,4 +508,37 @@ TEST_F(ListFrameTest, AColumnAddedToTheQueryChangesNoOtherColumnAndAMissingOneFa
   auto& misspelt = OpenTable(QStringLiteral("SELECT M.RowKey, M.RowNm, M.Memo AS Memos, M.RegDt FROM FrameMemo M"));
   ASSERT_EQ(Messages().size(), 1);  // said, not a column shifted or left blank
   EXPECT_EQ(misspelt.fpSpread->MaxRows(), 0);
+}
+
+TEST_F(ListFrameTest, ATableThatSumsColumnsEndsInATotalsRowThatNoRowCommandTakes) {
+  auto* f = new TotalsList;
+  f->Load();
+  f->Activate();
+  // Each sum under the column that names its field, whatever the query's order.
+  EXPECT_EQ(Cells(*f), (QList<QStringList>{{"번호", "건수", "이름", "금액"},
+                                           {"1", "1", "가", "100"},
+                                           {"2", "1", "나", "200"},
+                                           {"3", "1", "다", "300"},
+                                           {"합계", "3", "", "600"}}));
+  EXPECT_EQ(f->DataRows(), 3);
+  // The edit takes a row of the result, and the totals row silently not at all.
+  ClearMessages();
+  f->fpSpread->SetActiveCell(1, 3);
+  f->BtnFunc_Click(kCmdEdit);
+  f->fpSpread->SetActiveCell(1, 4);
+  f->BtnFunc_Click(kCmdEdit);
+  EXPECT_EQ(f->edits, 1);
+  EXPECT_TRUE(Messages().isEmpty());
+
+  // No rows, no totals row.
+  f->below = QStringLiteral("3");
+  f->BtnSerch_Click();
+  EXPECT_EQ(f->fpSpread->MaxRows(), 0);
+  EXPECT_EQ(f->DataRows(), 0);
+
+  // A summed column without its sum is said, not left blank.
+  f->below = QStringLiteral("0");
+  f->lacking = true;
+  f->BtnSerch_Click();
+  EXPECT_EQ(Messages().size(), 1);
 }

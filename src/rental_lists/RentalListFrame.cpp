@@ -70,35 +70,6 @@ void RentalListFrame::StartGrid(int frozen, double rowHeight, int cols) {
   s->SetMaxCols(cols);
 }
 
-void RentalListFrame::SetColumns(const QList<GridColumn>& columns) {
-  Spread* s = fpSpread;
-  for (int c = 1; c <= columns.size(); ++c) {
-    const GridColumn& col = columns[c - 1];
-    s->SetText(c, 0, col.title);
-    if (col.width != kGridWidth) s->SetColWidth(c, col.width);
-    if (col.centred) SetColAlign(s, qint16(c), 2);
-    if (col.number) SetColNumber(s, qint16(c));
-    if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
-  }
-}
-
-QList<RentalListFrame::GridColumn> RentalListFrame::CustomerColumns() {
-  return {{QStringLiteral("고객성명"), 16.5, false, false, kBlue},
-          {QStringLiteral("사업자명"), 13},
-          {QStringLiteral("전화번호"), 11},
-          {QStringLiteral("휴대번호"), 11},
-          {GetGoodEtc3(), 9, false, false, kBlue},
-          {GetGoodEtc4(), 11},
-          {QStringLiteral("등급"), 9, true}};
-}
-
-QList<RentalListFrame::GridColumn> RentalListFrame::EditorColumns() {
-  return {{QStringLiteral("등록자"), 9, true},
-          {QStringLiteral("등록일시"), 18},
-          {QStringLiteral("수정자"), 9, true},
-          {QStringLiteral("수정일시"), 18}};
-}
-
 void RentalListFrame::LayOutColumns(int frozen, double rowHeight, const listcolumns::Columns& table) {
   UseColumns(table);
   StartGrid(frozen, rowHeight, int(listcolumns::GridColumns(table).size()));
@@ -137,16 +108,6 @@ listcolumns::Columns RentalListFrame::AmountColumnTable(const char* paid) {
           {QStringLiteral("입금금액"), paid, 8, n, nullptr, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
           {QStringLiteral("미수금액"), "DelayAmt", 8, n, nullptr, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)},
           {QStringLiteral("할인금액"), "RateAmt", 8, n, nullptr, 0, Spread::Rgb(136, 136, 136)}};
-}
-
-QList<RentalListFrame::GridColumn> RentalListFrame::AmountColumns(bool otherFees) {
-  QList<GridColumn> cols{{QStringLiteral("총정산금액"), 9, false, true, kYellow, 0},
-                         {QStringLiteral("대여요금"), 8, false, true, kGreen, 0}};
-  if (otherFees) cols << GridColumn{QStringLiteral("기타요금"), 8, false, true, kGreen, 0};
-  cols << GridColumn{QStringLiteral("입금금액"), 8, false, true, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)}
-       << GridColumn{QStringLiteral("미수금액"), 8, false, true, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)}
-       << GridColumn{QStringLiteral("할인금액"), 8, false, true, 0, Spread::Rgb(136, 136, 136)};
-  return cols;
 }
 
 double RentalListFrame::DateTimeWidth(double otherwise) {
@@ -281,6 +242,7 @@ QString RentalListFrame::ActiveKey(bool* rows) const {
 }
 
 bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& title, int icon) const {
+  if (IsTotalsRow(fpSpread->ActiveRow())) return false;
   bool rows = false;
   *key = ActiveKey(&rows);
   if (!rows) return false;
@@ -289,12 +251,6 @@ bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& t
     return false;
   }
   return true;
-}
-
-bool RentalListFrame::RowKeyAboveTotals(QString* key, const QString& text, const QString& title, int icon) const {
-  const int rows = fpSpread->MaxRows();
-  if (rows == 0 || fpSpread->ActiveRow() >= rows) return false;
-  return RowKey(key, text, title, icon);
 }
 
 void RentalListFrame::AddDayRange(QString* sql, QVariantList* params, const QStringList& columns) const {

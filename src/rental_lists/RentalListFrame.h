@@ -145,10 +145,9 @@ class RentalListFrame : public ListFrame {
   // has rows.
   QString ActiveKey(bool* rows) const;
   // The active row's key for a command on that row: false when the grid has
-  // no rows, or when no row is chosen (after `text` under `title`).
+  // no rows, on the totals row of a table that has one, or when no row is
+  // chosen (after `text` under `title`).
   bool RowKey(QString* key, const QString& text, const QString& title, int icon) const;
-  // The same on a list that ends in a totals row, which gives false too.
-  bool RowKeyAboveTotals(QString* key, const QString& text, const QString& title, int icon) const;
   // The period of the CbDays kind chosen (its item data indexes `columns`;
   // the title row adds none): the day "YYYY-MM-DD" that the column's date or
   // stamp begins with, from DtpDt(0) to DtpDt(1), both days in.
@@ -171,15 +170,6 @@ class RentalListFrame : public ListFrame {
   // The close command: the window goes and the main window picks its next child.
   void CloseList();
 
-  // One column of a grid layout; a layout lists its columns from column 1.
-  struct GridColumn {
-    QString title;
-    double width;  // kGridWidth: the grid's own width
-    bool centred = false;
-    bool number = false;
-    quint32 back = 0, fore = 0;  // Spread::Rgb; 0 keeps the grid's colour
-  };
-  static constexpr double kGridWidth = -1;
   // A grid laid out from a column table (core/ListColumns.h): `frozen`
   // columns, rows `rowHeight` high; the rows FillRows reads go under the
   // columns that name their fields. The table is made at the load, since
@@ -199,16 +189,6 @@ class RentalListFrame : public ListFrame {
   // Starts a grid layout from the grid's defaults: `frozen` columns (none
   // when 0), a header row 18 high, rows `rowHeight` high, `cols` columns.
   void StartGrid(int frozen, double rowHeight, int cols);
-  // Titles, widths, alignment, number cells and colours of the columns.
-  void SetColumns(const QList<GridColumn>& columns);
-  // Runs of columns of the reservation grid, which lays out its columns by
-  // position: the customer (name, business, phones, the two customer fields,
-  // grade); who registered and last changed a row, and when.
-  static QList<GridColumn> CustomerColumns();
-  static QList<GridColumn> EditorColumns();
-  // The amount columns of the order grids: the total, the rental fee, the
-  // other fees when `otherFees`, paid, unpaid and discount.
-  static QList<GridColumn> AmountColumns(bool otherFees);
   // The width of a date-time column in the setup's date format (GetStpType3
   // "0" 18, "1" 13, "2" 11), `otherwise` for any other format; a period
   // column holds two of them (36, 25, 22, otherwise 18).

@@ -85,45 +85,47 @@ QList<QPair<QString, int>> frmOrder::DateKinds(int tab, int* selected) const {
 
 void frmOrder::SetOrderGrid() {
   Trap([this] {
+    namespace lc = listcolumns;
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    StartGrid(6, 20, 36);
-    QList<GridColumn> cols{
-        {QStringLiteral("렌탈번호"), 5},
-        {QStringLiteral("상태"), 6.5},
-        {QStringLiteral("상태"), 0},
-        {QStringLiteral("계약번호"), 12, true},
-        {QStringLiteral("구분"), 8, true, false, 0, Spread::Rgb(0, 0, 128)},
-        {QStringLiteral("상품명"), 15, false, false, kYellow},
-        {QStringLiteral("이외"), 6, true},
-        {QStringLiteral("시리얼"), 9},
-        {GetGoodEtc1(), 9},
-        {QStringLiteral("상품인도"), 10},
-        {QStringLiteral("대여예정"), 18, true, false, kGreen},
-        {QStringLiteral("대여기간"), 8, true, false, kYellow},
-        {QStringLiteral("반납예정"), 18, true, false, kGreen},
-    };
-    cols += CustomerColumns();
-    cols += AmountColumns(false);
-    cols += QList<GridColumn>{
-        {QStringLiteral("비고사항"), 25},
-        {QStringLiteral("배송여부"), 8, true},
-        {QStringLiteral("배송일시"), 9, true},
-        {QStringLiteral("접수영업소"), 10, true, false, kYellow},
-    };
-    cols += EditorColumns();
-    cols += QList<GridColumn>{
-        {QStringLiteral("취소자"), 9, true},
-        {QStringLiteral("취소일시"), 18},
-    };
-    SetColumns(cols);
-    s->SetMaxRows(0);
-    s->SetMaxCols(36);
     const double width = DateTimeWidth(18);
-    s->SetColWidth(11, width);
-    s->SetColWidth(13, width);
-    HideCol(s, 1);
-    HideCol(s, 3);
+    constexpr unsigned n = lc::Number;
+    LayOutColumns(6, 20,
+                  lc::Columns{
+                      {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
+                      {QStringLiteral("상태"), "StatusDue", 6.5},
+                      {QStringLiteral("상태"), "RStatus", 0, lc::Hidden},
+                      {QStringLiteral("계약번호"), "RentCd", 12, lc::Centred},
+                      {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred, nullptr, 0, Spread::Rgb(0, 0, 128)},
+                      {QStringLiteral("상품명"), "GoodNm", 15, 0, nullptr, kYellow},
+                      {QStringLiteral("이외"), "GoodCntNm", 6, lc::Centred},
+                      {QStringLiteral("시리얼"), "SerialNo", 9},
+                      {GetGoodEtc1(), "GoodEtc1Nm", 9},
+                      {QStringLiteral("상품인도"), "InShipNm", 10},
+                      {QStringLiteral("대여예정"), "StartDt", width, lc::Centred, nullptr, kGreen},
+                      {QStringLiteral("대여기간"), "RentDateNm", 8, lc::Centred, nullptr, kYellow},
+                      {QStringLiteral("반납예정"), "EndDt", width, lc::Centred, nullptr, kGreen},
+                  } + CustomerColumnTable() +
+                      lc::Columns{
+                          {QStringLiteral("총정산금액"), "RentToTalAmt", 9, n, nullptr, kYellow},
+                          {QStringLiteral("대여요금"), "RentAmt", 8, n, nullptr, kGreen},
+                          {QStringLiteral("입금금액"), "PaidAmt", 8, n, nullptr, Spread::Rgb(228, 234, 244),
+                           Spread::Rgb(0, 0, 255)},
+                          {QStringLiteral("미수금액"), "DelayAmt", 8, n, nullptr, Spread::Rgb(253, 241, 227),
+                           Spread::Rgb(255, 0, 0)},
+                          {QStringLiteral("할인금액"), "RateAmt", 8, n, nullptr, 0, Spread::Rgb(136, 136, 136)},
+                          {QStringLiteral("비고사항"), "Remark", 25},
+                          {QStringLiteral("배송여부"), "SendStatusNm", 8, lc::Centred},
+                          {QStringLiteral("배송일시"), "SendDt", 9, lc::Centred},
+                          {QStringLiteral("접수영업소"), "RAgentNm", 10, lc::Centred, nullptr, kYellow},
+                      } +
+                      StampColumns() +
+                      lc::Columns{
+                          {QStringLiteral("취소자"), "CancelAdminNm", 9, lc::Centred},
+                          {QStringLiteral("취소일시"), "CancelDt", 18},
+                          {QString(), "MailAddr", 0},
+                      });
+    s->SetMaxRows(0);
     UseColView();
     HideCol(s, 36);
     s->SetReDraw(true);
@@ -177,24 +179,28 @@ void frmOrder::FillOrderGrid() {
   const QString hhmm = now.time().toString(QStringLiteral("HHmm"));
   QList<qint8> badges;
   QString scratch[7];
-  const bool read = DBFillGrid(fpSpread, st.sql, st.params, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
+  // The statement's fields the texts are made of, and the grid columns they go in.
+  const char* const fields[] = {"StatusDue", "StartDt", "S_Min", "EndDt", "E_Time", "E_Min", "RStatus"};
+  int at[std::size(fields)] = {};
+  const int due = ColumnOf("StatusDue"), start = ColumnOf("StartDt"), end = ColumnOf("EndDt");
+  const bool read = FillRows(st.sql, st.params, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
+    if (badges.isEmpty())
+      for (size_t i = 0; i < std::size(fields); ++i) at[i] = row.Column(QString::fromLatin1(fields[i]));
     const ReservationTimes t = MakeReservationTimes(
-        {row.TextView(kDueColumn, scratch[0]), row.TextView(kStartColumn, scratch[1]),
-         row.TextView(kStartMinuteColumn, scratch[2])},
-        {row.TextView(kEndColumn, scratch[3]), row.TextView(kEndHourColumn, scratch[4]),
-         row.TextView(kEndMinuteColumn, scratch[5])},
+        {row.TextView(at[0], scratch[0]), row.TextView(at[1], scratch[1]), row.TextView(at[2], scratch[2])},
+        {row.TextView(at[3], scratch[3]), row.TextView(at[4], scratch[4]), row.TextView(at[5], scratch[5])},
         st.format);
-    badges << qint8(BadgeOf(row.TextView(2, scratch[6]).trimmed(), t.due, today, hhmm));
-    made.Put(kDueColumn + 1, t.due);
-    made.Put(kStartColumn + 1, t.start);
-    made.Put(kEndColumn + 1, t.end);
+    badges << qint8(BadgeOf(row.TextView(at[6], scratch[6]).trimmed(), t.due, today, hhmm));
+    made.Put(due, t.due);
+    made.Put(start, t.start);
+    made.Put(end, t.end);
   });
   if (!read) return;
   const qint32 n = fpSpread->MaxRows();
   fpSpread->SetReDraw(false);
   // The badges cover the due, which the columns were fitted to before.
   for (qint32 r = 0; r < n; ++r)
-    if (badges[r] >= 0) SetCellPicture(fpSpread, 2, r + 1, ImgStatus[badges[r]]);
+    if (badges[r] >= 0) SetCellPicture(fpSpread, due, r + 1, ImgStatus[badges[r]]);
   ShowRecordCount(kOrderTitle, n, 0);
   fpSpread->SetReDraw(true);
 }

@@ -964,6 +964,15 @@ QStringList MappedNames(const QStringList& names, const QList<int>& fieldOf, int
 
 void Spread::SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
                            const std::function<void(const adodb::Cursor&)>& onRow) {
+  if (!onRow) {
+    SetDataSource(rows, fieldOf, std::function<void(const adodb::Cursor&, SpreadFilledRow&)>());
+    return;
+  }
+  SetDataSource(rows, fieldOf, [&](const adodb::Cursor& row, SpreadFilledRow&) { onRow(row); });
+}
+
+void Spread::SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
+                           const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
   const int cols = std::min(int(fieldOf.size()), d_->maxCols);
   std::vector<TextColumn> filled = FillColumns(cols, std::max(d_->maxRows, d_->fillRows));
   int count = 0;
@@ -973,7 +982,10 @@ void Spread::SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
       const int f = fieldOf[c];
       filled[size_t(c)].Append(f >= 0 && f < rows.FieldCount() ? rows.TextView(f, scratch) : QStringView());
     }
-    if (onRow) onRow(rows);
+    if (make) {
+      SpreadFilledRow row(filled, count);
+      make(rows, row);
+    }
     ++count;
   }
   TakeFilledColumns(filled, count, MappedNames(rows.Columns(), fieldOf, cols));

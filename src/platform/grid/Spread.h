@@ -357,6 +357,9 @@ class Spread : public QWidget {
   // grid has fieldOf.size() columns (up to MaxCols). `onRow` as above.
   void SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
                      const std::function<void(const adodb::Cursor&)>& onRow = {});
+  // The same, `make` putting texts made from each row into its grid columns.
+  void SetDataSource(adodb::Cursor& rows, const QList<int>& fieldOf,
+                     const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
 
   // --- reading for print, preview and export (no Col/Row movement) ---------
 
