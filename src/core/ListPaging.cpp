@@ -166,7 +166,8 @@ Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArra
   if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
   const QString sql = procedure + u' ' + listwindow::ParamMarks(int(args.size()) + 2);
   const QVariantList params = args + QVariantList{page.firstRow, page.lastRow};
-  if (bind ? DBFillGrid(grid, sql, params, bind, {}) : DBFillGrid(grid, sql, params)) {
+  const std::function<void(const adodb::Cursor&)> noRowReader;
+  if (bind ? DBFillGrid(grid, sql, params, bind, noRowReader) : DBFillGrid(grid, sql, params)) {
     ShowRecordCount(title, grid->MaxRows(), 0);
   }
   return page;
