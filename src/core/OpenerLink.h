@@ -18,13 +18,15 @@ class OpenerLink {
 
   // `opener`, named `name` (written into `openerKey`), hears each `signal`
   // of `editor` through `onSaved` until `openerKey` names another or
-  // `opener` goes; an opener connected before loses its connection.
+  // `opener` goes; an opener connected before loses its connection. Without
+  // `opener` or `onSaved` only the name is kept: that opener hears nothing.
   template <class Editor>
   void Connect(Editor* editor, void (Editor::*signal)(const QString&), QString& openerKey, QObject* opener,
                const QString& name, OnSaved onSaved) {
     QObject::disconnect(link_);
     openerKey = name;
     linked_ = name.trimmed();
+    if (!opener || !onSaved) return;
     link_ = QObject::connect(editor, signal, opener,
                              [onSaved = std::move(onSaved)](const QString& key) { onSaved(key); });
   }
