@@ -445,11 +445,11 @@ void frmGood_Sub::RunCommand(int index) {
   auto key = [&] { return GetCellText(fpSpread, 1, row); };
   switch (index) {
     case 0: {
-      Trap([] {
+      Trap([this] {
         if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
         auto& editor = forms::Get<dlgUpdateGood_Sub>();
         editor.pboolAdd = true;
-        editor.pFrm.clear();
+        editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
         editor.ShowModal();
       });
       return;
@@ -463,7 +463,9 @@ void frmGood_Sub::RunCommand(int index) {
         return;
       }
       nCurRow = row;
-      Trap([&] { dlgUpdateGood_Sub::OpenForEdit(k.toInt(), QString()); });
+      Trap([&] {
+        dlgUpdateGood_Sub::OpenForEdit(k.toInt(), this, QString(), [this](const QString&) { BtnSerch_Click(); });
+      });
       return;
     }
     case 2: {
