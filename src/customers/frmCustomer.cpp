@@ -444,7 +444,7 @@ void frmCustomer::RunCommand(int index) {
       BtnSerch_Click();
       return;
     case 3:
-      ShowMakeExcel(QStringLiteral("frmCustomer"));
+      ShowMakeExcel(this, QStringLiteral("frmCustomer"), [this] { SetMakeExcelFunc(); }, {});
       return;
     case 6:
       customerlists::SendConsentingSms(fpSpread, 1, 5, 8, kSmsConsentCol);

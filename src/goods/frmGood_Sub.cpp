@@ -489,7 +489,8 @@ void frmGood_Sub::RunCommand(int index) {
       return;
     }
     case 3: {
-      ShowMakeExcel(QStringLiteral("frmGood_Sub"));
+      ShowMakeExcel(this, QStringLiteral("frmGood_Sub"), [this] { SetMakeExcelFunc(); },
+                    [this](const QString&) { BtnSerch_Click(); });
       return;
     }
     case 4: listwindow::PrintGrid(fpSpread, kGoodSubModule); return;
