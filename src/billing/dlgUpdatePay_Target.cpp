@@ -242,10 +242,14 @@ void dlgUpdatePay_Target::WriteBills() {
   if (written && bills > 0) {
     MsgBox(QStringLiteral("정상적으로 청구내역이 생성되었습니다. 청구관리에서 확인하시길 바랍니다.!!!"), vbInformation,
            QStringLiteral("청구내역 생성!!!"));
-    TrapSilently([] { forms::CallIfLoaded(QStringLiteral("frmRenterCharge"), "BtnSerch_Click"); });
+    TrapSilently([&] { link_.Tell(opener_, [&] { emit saved(month); }); });
   }
   TrapSilently([] { DBCloseAll(); });
   Unload();
+}
+
+void dlgUpdatePay_Target::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdatePay_Target::saved, opener_, opener, name, std::move(onSaved));
 }
 
 void dlgUpdatePay_Target::BtnExcel_Click() {

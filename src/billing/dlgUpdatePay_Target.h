@@ -1,6 +1,7 @@
 // The bill generation: the monthly rentals to bill for a chosen month, each
 // ticked, and the bills of the ticked ones written in one run.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -24,6 +25,8 @@ class dlgUpdatePay_Target : public Form {
   void BtnExcel_Click();
   void fpSpread_Click(int col, int row);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  // `opener` hears of each run of bills written (OpenerLink), named `name`.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   // The billing month "YYYYMM" of the two combos.
   QString BillingMonth() const;
@@ -45,6 +48,10 @@ class dlgUpdatePay_Target : public Form {
   // 0 unticked, 1 ticked.
   QList<QPixmap> ImgStatus;
 
+ signals:
+  // The bills of the month `key` ("YYYYMM") are written.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
 
@@ -56,4 +63,6 @@ class dlgUpdatePay_Target : public Form {
   void WriteBills();
 
   qint32 ticked_ = 0;
+  QString opener_;  // the name of the opener that connected
+  OpenerLink link_;
 };

@@ -318,8 +318,9 @@ void frmRenterCharge::RunCommand(int index) {
   switch (index) {
     case 0: OpenOrder(); break;
     case 1:
-      Trap([] {
+      Trap([this] {
         auto& dialog = forms::Get<dlgUpdatePay_Target>();
+        dialog.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
         dialog.Load();
         dialog.ShowModal();
       });

@@ -145,6 +145,8 @@ TEST_F(BillingTest, MovingTheYearKeepsTheChosenMonth) {
 TEST_F(BillingTest, GeneratingAMonthBillsEachTickedRentalOnce) {
   auto& w = Open<frmRenterCharge>();
   auto& d = forms::Get<dlgUpdatePay_Target>();
+  // As the list's command opens it.
+  d.ConnectOpener(&w, w.Name(), [&w](const QString&) { w.BtnSerch_Click(); });
   d.Load();
   EXPECT_EQ(d.lblCnt->text(), "총 0건의 청구자료가 검색되었습니다.");
   EXPECT_EQ(d.BillingMonth(), "202405");

@@ -9,7 +9,6 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
@@ -97,7 +96,14 @@ void dlgUpdateBasicCd::Form_Load() {
   CbCnt->setCurrentIndex(0);
 }
 
-void dlgUpdateBasicCd::Form_Unload(bool&) { pFrm.clear(); }
+void dlgUpdateBasicCd::Form_Unload(bool&) {
+  pFrm.clear();
+  record = {};
+}
+
+void dlgUpdateBasicCd::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdateBasicCd::saved, pFrm, opener, name, std::move(onSaved));
+}
 
 void dlgUpdateBasicCd::Sp_GetBasicCode(const QString& nBasicCd) {
   if (gBusy != 0 || nBasicCd.trimmed().isEmpty()) return;
@@ -109,7 +115,7 @@ void dlgUpdateBasicCd::Sp_GetBasicCode(const QString& nBasicCd) {
                                        "WHERE BasicCd = ?"),
                         {nBasicCd.trimmed().toLongLong()}) &&
         !gAdoRs->Eof()) {
-      codepicker::SetTag(txtUpdate(0), gAdoRs->Text("BasicCd"));
+      record.key = gAdoRs->Text("BasicCd");
       txtUpdate(0)->setText(gAdoRs->Text("Value1"));
       txtUpdate(1)->setText(gAdoRs->Text("Value2"));
       // A stored position beyond the offered range is kept: it joins the list.
@@ -145,7 +151,7 @@ void dlgUpdateBasicCd::Save() {
     QVariantList args{Group(), name};
     if (!pboolAdd) {
       sql += QStringLiteral(" AND BasicCd <> ?");
-      args << codepicker::Tag(txtUpdate(0)).toLongLong();
+      args << record.key.toLongLong();
     }
     // A failed check has been reported and the connection closed: nothing is saved.
     if (!DBOpenRecordset(sql, args)) return;
@@ -159,10 +165,8 @@ void dlgUpdateBasicCd::Save() {
       const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
       MsgBox(QStringLiteral("정상적으로 기초코드를 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
              QStringLiteral("기초코드 ") + word + QStringLiteral("완료"));
-      const bool refreshList = pFrm.trimmed().isEmpty();
       DBCloseAll();
-      if (refreshList)
-        forms::CallIfLoaded(QStringLiteral("frmbasicCode"), "BtnSerch_Click");
+      link_.Tell(pFrm, [this] { emit saved(record.key); });
       pFrm.clear();
       Unload();
     }
@@ -181,5 +185,5 @@ bool dlgUpdateBasicCd::SaveBasicCode() {
                                     "VALUES (?, ?, ?, ?, ?, getdate())"),
                      {Group(), name, remarkValue, use, order});
   return DBExecute(QStringLiteral("UPDATE BasicCode SET Value1 = ?, Value2 = ?, IsUse = ?, OrderKey = ? WHERE BasicCd = ?"),
-                   {name, remarkValue, use, order, codepicker::Tag(txtUpdate(0)).toLongLong()});
+                   {name, remarkValue, use, order, record.key.toLongLong()});
 }

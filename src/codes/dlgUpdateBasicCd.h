@@ -1,10 +1,12 @@
 // The code editor of the code list window: one code's name, remark, use
 // state and order number.
 //
-// Opening: pboolAdd, pFrm (empty for the code list window), SetGroup(group)
-// before anything loads the dialog, the caption, Sp_GetBasicCode for an edit,
-// then ShowModal().
+// Opening: pboolAdd, ConnectOpener (which names the opener in pFrm) to hear
+// of the save, SetGroup(group) before anything loads the dialog, the caption,
+// Sp_GetBasicCode for an edit, then ShowModal().
 #pragma once
+#include "core/EditorForm.h"
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -24,6 +26,10 @@ class dlgUpdateBasicCd : public Form {
 
   bool pboolAdd = false;
   QString pFrm;
+  // The code being changed.
+  EditedRecord record;
+  // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
   void Sp_GetBasicCode(const QString& nBasicCd);
 
   // The group of the codes edited, kept in the Tag of Label5.
@@ -45,6 +51,10 @@ class dlgUpdateBasicCd : public Form {
   void BtnFunc_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
+ signals:
+  // A save of the code `key` (empty for a new one) is done.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
@@ -52,4 +62,6 @@ class dlgUpdateBasicCd : public Form {
  private:
   void Save();
   bool SaveBasicCode();
+
+  OpenerLink link_;
 };

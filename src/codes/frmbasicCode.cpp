@@ -266,7 +266,7 @@ void frmbasicCode::NewCode() {
   Trap([this] {
     auto& dlg = forms::Get<dlgUpdateBasicCd>();
     dlg.pboolAdd = true;
-    dlg.pFrm.clear();
+    dlg.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
     dlg.SetGroup(SelectedGroup());
     dlg.SetTitle(CbType->currentText() + QStringLiteral(" 등록"));
     dlg.ShowModal();
@@ -287,7 +287,7 @@ void frmbasicCode::EditCode() {
   Trap([&] {
     auto& dlg = forms::Get<dlgUpdateBasicCd>();
     dlg.pboolAdd = false;
-    dlg.pFrm.clear();
+    dlg.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
     dlg.SetGroup(SelectedGroup());
     dlg.SetTitle(CbType->currentText() + QStringLiteral("  수정"));
     dlg.Sp_GetBasicCode(key);

@@ -148,7 +148,9 @@ void ReplacementList::OpenGoodsEditor(int row) {
     return;
   }
   RememberRow(row);
-  Trap([&] { dlgUpdateGood_Sub::OpenForEdit(key.toInt(), Name()); });
+  Trap([&] {
+    dlgUpdateGood_Sub::OpenForEdit(key.toInt(), this, Name(), [this](const QString&) { BtnSerch_Click(); });
+  });
 }
 
 void ReplacementList::RememberRow(int row) {

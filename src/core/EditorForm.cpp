@@ -31,17 +31,11 @@ void EditorForm::BtnFunc_Click(int index) {
 
 void EditorForm::ConnectOpener(QObject* opener, const QString& name,
                                std::function<void(const QString& key)> onSaved) {
-  disconnect(openerLink_);
-  OpenerKey() = name;
-  linkedOpener_ = name.trimmed();
-  openerLink_ = connect(this, &EditorForm::saved, opener, [onSaved = std::move(onSaved)](const QString& key) {
-    onSaved(key);
-  });
+  link_.Connect(this, &EditorForm::saved, OpenerKey(), opener, name, std::move(onSaved));
 }
 
 void EditorForm::TellOpener(const QString& key) {
-  if (OpenerKey().trimmed().compare(linkedOpener_, Qt::CaseInsensitive) != 0) disconnect(openerLink_);
-  emit saved(key);
+  link_.Tell(OpenerKey(), [&] { emit saved(key); });
 }
 
 bool EditorForm::OpenDatabase() { return DBOpenConnectionWithRetry(); }

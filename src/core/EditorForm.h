@@ -16,6 +16,7 @@
 //   bool dlgUpdateCash::WriteRecord() { return cashbook::SaveCashPayment(...); }
 //   void dlgUpdateCash::SaySaved() { SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보")); }
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -150,8 +151,7 @@ class EditorForm : public Form {
   // opener key no longer names.
   void TellOpener(const QString& key);
 
-  QString linkedOpener_;
-  QMetaObject::Connection openerLink_;
+  OpenerLink link_;
 };
 
 // A press of Return or Enter while not busy: the key that moves an editor on.

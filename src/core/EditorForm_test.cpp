@@ -253,5 +253,14 @@ TEST_F(EditorFormTest, ASaveReachesOnlyTheOpenerThatTheEditorWasLastOpenedFor) {
   }
   editor->Press();
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '99'").toInt(), 8);
+
+  // A window that only names itself, even with the last opener's name,
+  // takes the editor from it without hearing anything.
+  second.Open(*editor, QStringLiteral("frmSecond"));
+  editor->ConnectOpener(nullptr, QStringLiteral("frmSecond"), {});
+  EXPECT_EQ(editor->pFrm, "frmSecond");
+  editor->Press();
+  EXPECT_EQ(second.heard, QStringList{"frmSecond:99"});
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '99'").toInt(), 10);
   editor->Unload();
 }

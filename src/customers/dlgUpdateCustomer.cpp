@@ -755,7 +755,7 @@ void dlgUpdateCustomer::SaveClick() {
              vbOKOnly + vbInformation, QStringLiteral("고객 ") + word + QStringLiteral("완료"));
       // The picture the customer had before leaves the store once the change is in.
       storedfiles::AfterCommit(mstrImgPath, TagOf(PlImgSource(0)));
-      RefreshOpener();
+      link_.Tell(pFrm, [this] { emit saved(TagOf(txtUpdate(0)).trimmed()); });
       Unload();
       pFrm.clear();
     } else {
@@ -911,13 +911,8 @@ bool dlgUpdateCustomer::SaveCustomer() {
   });
 }
 
-void dlgUpdateCustomer::RefreshOpener() {
-  // An empty key is the customer list; a list that is not open is not created.
-  QString target;
-  if (pFrm.isEmpty()) target = QStringLiteral("frmCustomer");
-  else if (pFrm == QLatin1String("frmCustomerType") || pFrm == QLatin1String("frmRenterPoint")) target = pFrm;
-  if (target.isEmpty() || !IsFormLoaded(target)) return;
-  if (Form* f = forms::Find(target)) QMetaObject::invokeMethod(f, "BtnSerch_Click");
+void dlgUpdateCustomer::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdateCustomer::saved, pFrm, opener, name, std::move(onSaved));
 }
 
 void dlgUpdateCustomer::BtnCancel_Click(int index) {

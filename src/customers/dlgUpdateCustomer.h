@@ -2,10 +2,12 @@
 // level, contract, payment and consent data, its picture and its rental and
 // payment histories.
 //
-// Opening for a new customer: pboolAdd = true (and pFrm), then ShowModal().
-// For a stored one: caption "고객 수정", pboolAdd = false (and pFrm), then
+// Opening for a new customer: pboolAdd = true (and ConnectOpener, which
+// names the opener in pFrm, to hear of the save), then ShowModal(). For a
+// stored one: caption "고객 수정", pboolAdd = false (and ConnectOpener), then
 // Sp_GetCustomer(key), which loads the customer and shows the editor itself.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -32,6 +34,8 @@ class dlgUpdateCustomer : public Form {
 
   bool pboolAdd = true;
   QString pFrm;
+  // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   // Loads the customer with this key, then shows the editor modally.
   void Sp_GetCustomer(int nCustCd);
@@ -106,6 +110,10 @@ class dlgUpdateCustomer : public Form {
 
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
+ signals:
+  // A save of the customer `key` is done.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
 
@@ -118,7 +126,6 @@ class dlgUpdateCustomer : public Form {
   bool NumberAccepted();
   QString UploadPicture();
   bool SaveCustomer();
-  void RefreshOpener();
   void ShowPicture(const QString& key);
   void SetHistoryLayout();
   void LoadHistory();
@@ -133,6 +140,7 @@ class dlgUpdateCustomer : public Form {
   QString mstrUploadedFrom;  // local picture already uploaded by this opening
   int mChanging = 0;         // a change handler is running: its own writes pass
   QString mAcceptedNumber;   // the registration number kept as it is (stored or answered "예")
+  OpenerLink link_;
 };
 
 namespace customerpicture {

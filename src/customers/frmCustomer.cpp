@@ -137,7 +137,7 @@ bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& question)
   return done;
 }
 
-void EditCustomer(qint64 key, const QString& pFrm) {
+void EditCustomer(qint64 key, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateCustomer>();
     editor.Load();
@@ -145,12 +145,13 @@ void EditCustomer(qint64 key, const QString& pFrm) {
     editor.PLTitle->setText(QStringLiteral("고객 수정"));
     editor.Label6->setText(QStringLiteral("고객 수정"));
     editor.pboolAdd = false;
-    editor.pFrm = pFrm;
+    editor.ConnectOpener(opener, name, std::move(onSaved));
     editor.Sp_GetCustomer(int(key));
   });
 }
 
-void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow) {
+void EditChosenCustomer(Spread* grid, int keyCol, int row, QObject* opener, const QString& name,
+                        OpenerLink::OnSaved onSaved, int* selRow) {
   const QString key = GetCellText(grid, keyCol, row);
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
@@ -158,7 +159,7 @@ void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, 
     return;
   }
   if (selRow) *selRow = row;
-  EditCustomer(key.toLongLong(), pFrm);
+  EditCustomer(key.toLongLong(), opener, name, std::move(onSaved));
 }
 
 void InitListGrid(Spread* grid, int cols) {
@@ -453,16 +454,17 @@ void frmCustomer::RunCommand(int index) {
   const int row = fpSpread->ActiveRow();
   switch (index) {
     case 0:
-      Trap([] {
+      Trap([this] {
         auto& editor = forms::Get<dlgUpdateCustomer>();
         editor.pboolAdd = true;
-        editor.pFrm.clear();  // an empty opener refreshes this list after the save
+        editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
         editor.ShowModal();
       });
       return;
     case 1: {
       if (!rows) return;
-      customerlists::EditChosenCustomer(fpSpread, 1, row, QString(), &nSelRow);
+      customerlists::EditChosenCustomer(fpSpread, 1, row, this, QString(), [this](const QString&) { BtnSerch_Click(); },
+                                        &nSelRow);
       return;
     }
     case 2:
@@ -471,7 +473,7 @@ void frmCustomer::RunCommand(int index) {
       BtnSerch_Click();
       return;
     case 3:
-      ShowMakeExcel(QStringLiteral("frmCustomer"));
+      ShowMakeExcel(this, QStringLiteral("frmCustomer"), [this] { SetMakeExcelFunc(); }, {});
       return;
     case 6:
       customerlists::SendConsentingSms(fpSpread, 1, 5, 8, kSmsConsentCol);

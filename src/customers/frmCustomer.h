@@ -3,6 +3,7 @@
 // commands on the list and on the chosen customer, and the rental history of
 // the clicked customer beside the grid.
 #pragma once
+#include "core/OpenerLink.h"
 #include "core/ListFrame.h"
 
 #include <QPixmap>
@@ -72,12 +73,14 @@ void SendConsentingSms(Spread* grid, int keyCol, int nameCol, int phoneCol, int 
 // Deletes one customer through sD_Customer after the question; true when the
 // database deleted it. The caller searches again either way.
 bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& module);
-// Opens a stored customer in the editor with "고객 수정" and `pFrm`.
-void EditCustomer(qint64 key, const QString& pFrm);
+// Opens a stored customer in the editor with "고객 수정", `opener` (named
+// `name`) hearing of the save through `onSaved` (ConnectOpener).
+void EditCustomer(qint64 key, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 // The edit command: the customer whose key stands in `keyCol` of `row`, or
 // the message that none is chosen. `selRow` (when given) keeps the row for
 // the refresh after the save.
-void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow);
+void EditChosenCustomer(Spread* grid, int keyCol, int row, QObject* opener, const QString& name,
+                        OpenerLink::OnSaved onSaved, int* selRow);
 // The lists' grid: `cols` columns, five frozen, heading and rows 18 high.
 void InitListGrid(Spread* grid, int cols);
 // The grid beside the list for a customer's rental history: six columns,

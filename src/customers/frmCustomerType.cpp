@@ -329,7 +329,8 @@ void frmCustomerType::RunCommand(int index) {
       return;
     case 1: {
       if (!rows) return;
-      customerlists::EditChosenCustomer(fpSpread, 1, row, QStringLiteral("frmCustomerType"), &nSelRow);
+      customerlists::EditChosenCustomer(fpSpread, 1, row, this, QStringLiteral("frmCustomerType"),
+                                        [this](const QString&) { BtnSerch_Click(); }, &nSelRow);
       return;
     }
     case 2:

@@ -187,7 +187,8 @@ void frmRenterPoint::RunCommand(int index) {
   switch (index) {
     case 0: {
       if (fpSpread->MaxRows() == 0) return;
-      customerlists::EditChosenCustomer(fpSpread, 2, fpSpread->ActiveRow(), QStringLiteral("frmRenterPoint"), nullptr);
+      customerlists::EditChosenCustomer(fpSpread, 2, fpSpread->ActiveRow(), this, QStringLiteral("frmRenterPoint"),
+                                        [this](const QString&) { BtnSerch_Click(); }, nullptr);
       return;
     }
     case 6:

@@ -148,7 +148,9 @@ QGroupBox* DocumentEditor::AddField(int index) {
   return panel;
 }
 
-QString DocumentEditor::KeyTag() const { return TagOf(LblKey).trimmed(); }
+void DocumentEditor::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &DocumentEditor::saved, pFrm, opener, name, std::move(onSaved));
+}
 
 void DocumentEditor::Form_Load() {
   BusyGuard busy(this);
@@ -250,7 +252,7 @@ void DocumentEditor::LoadStoredDocument(int key, const QString& masterSql,
       return;
     }
     const StoredText t = [](const char* c) { return gAdoRs->Text(QString::fromLatin1(c)).trimmed(); };
-    SetTagOf(LblKey, t(traits_.keyCol.toLatin1().constData()));
+    record.key = t(traits_.keyCol.toLatin1().constData()).trimmed();
     DTPicker->SetDate(QDate::fromString(t(traits_.numbering.dateCol.toLatin1().constData()),
                                         QStringLiteral("yyyy-MM-dd")));
     fill(t);
@@ -363,7 +365,7 @@ bool DocumentEditor::SaveDocument() {
                                              DTPicker->Date().toString(QStringLiteral("yyyy-MM-dd")), traits_.caption);
       if (number.isEmpty()) return;
     } else {
-      key = KeyTag().toLongLong();
+      key = record.key.toLongLong();
     }
     key = WriteMaster(key, number);
     if (key <= 0) return;
@@ -380,12 +382,12 @@ bool DocumentEditor::SaveDocument() {
     if (pboolAdd) txtUpdate(0)->setText(number);
   });
   DBCloseAll();
-  if (saved) SetTagOf(LblKey, QString::number(key));
+  if (saved) record.key = QString::number(key);
   return saved;
 }
 
-void DocumentEditor::RefreshList() {
-  if (pFrm.trimmed().isEmpty()) forms::CallIfLoaded(traits_.listForm, "BtnSerch_Click");
+void DocumentEditor::TellOpener() {
+  link_.Tell(pFrm, [this] { emit saved(record.key); });
 }
 
 void DocumentEditor::SaveCommand() {
@@ -394,7 +396,7 @@ void DocumentEditor::SaveCommand() {
   if (!SaveDocument()) return;
   MsgBox(SavedText(), vbOKOnly + vbInformation, SavedTitle());
   pboolAdd = false;
-  RefreshList();
+  TellOpener();
   Hide();
   Unload();
 }
@@ -403,7 +405,7 @@ void DocumentEditor::PrintCommand() {
   if (!CheckRightPrint(traits_.rightsModule) || !CheckInput()) return;
   const bool wasNew = pboolAdd;
   if (!SaveDocument()) return;
-  const QString key = KeyTag();
+  const QString key = record.key;
   if (key.isEmpty()) {
     MsgBox(traits_.noKeyTitle + QStringLiteral(" : 출력하실 대상을 선택하여 주십시오. 저장후 출력가능!!!"),
            vbOKOnly + vbCritical, traits_.caption + QStringLiteral(" 출력"));
@@ -429,7 +431,7 @@ void DocumentEditor::PrintCommand() {
     });
     DBCloseAll();
   } else {
-    RefreshList();
+    TellOpener();
   }
   Hide();
   Unload();

@@ -9,9 +9,12 @@
 // the save and the print.
 //
 //   Openers: pboolAdd = true and ShowModal() for a new document; pboolAdd =
-//   false, the editor's loader, then ShowModal() for a stored one. An empty
-//   pFrm refreshes the document's list after a save.
+//   false, the editor's loader, then ShowModal() for a stored one. An opener
+//   that wants to hear of the save connects to it (ConnectOpener, which
+//   names it in pFrm).
 #pragma once
+#include "core/EditorForm.h"
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -57,9 +60,13 @@ class DocumentEditor : public Form {
  public:
   bool pboolAdd = true;
   QString pFrm;
+  // The stored document (its key empty until the first save).
+  EditedRecord record;
+  // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   ::DTPicker* DTPicker;
-  QLabel* LblKey;                  // Tag: the key of the stored document
+  QLabel* LblKey;
   ControlArray<QLabel> LblRegDt;   // 0 registered, 1 changed
   ControlArray<QLineEdit> txtUpdate;
   ControlArray<QGroupBox> PLtxtBack;  // the panel of each field; its title a caption an opener may set
@@ -73,18 +80,20 @@ class DocumentEditor : public Form {
   // The four totals from the grid.
   virtual void SetTotalAmt() = 0;
 
-  QString KeyTag() const;
   // The customer search's row into the open editor named `name`: the
   // customer's name and key (its Tag) into txtUpdate(nameIndex), and each
   // pair's cell (second) into its field (first).
   static void RegisterCustomerRow(const QString& name, int nameIndex, const QList<std::pair<int, int>>& fieldCells);
+
+ signals:
+  // A save of the document `key` is done.
+  void saved(const QString& key);
 
  protected:
   struct DocumentTraits {
     QString caption;          // "거래명세서"
     QString printName;        // what its print makes, in the question before it: "명세서"
     QString noKeyTitle;       // the head of the message when the print finds no key: "거래명세서 출력"
-    QString listForm;         // the list a save refreshes
     documents::DocumentNumbering numbering;
     QString keyCol;           // "EstCd"
     QString subTable;         // "EstimateSub"
@@ -183,7 +192,8 @@ class DocumentEditor : public Form {
   // total follows, and the header totals follow every amount.
   void LineChanged(int col, int row);
   void PrintCommand();
-  void RefreshList();
+  void TellOpener();
 
   QGridLayout* fields_;
+  OpenerLink link_;
 };

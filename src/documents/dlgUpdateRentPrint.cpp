@@ -53,7 +53,6 @@ dlgUpdateRentPrint::dlgUpdateRentPrint()
     : DocumentEditor(kStatementName, DocumentTraits{kStatementCaption,
                                                   QStringLiteral("명세서"),
                                                   QStringLiteral("거래명세서 출력"),
-                                                  QStringLiteral("frmRentPrint"),
                                                   {QStringLiteral("EstimateMst"), QStringLiteral("EstNo"),
                                                    QStringLiteral("EstDt"), 7},
                                                   QStringLiteral("EstCd"),

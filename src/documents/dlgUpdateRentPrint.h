@@ -2,8 +2,8 @@
 // typed or taken from a rental, a goods sale or a repair case, saved with a
 // number per month of its date, printed, or printed once and not kept.
 //
-// Openers by name: pboolAdd, pFrm (empty: the statement list, refreshed after
-// a save), Sp_GetRentPrint(EstCd) for a stored statement, then ShowModal().
+// Openers: pboolAdd, ConnectOpener to hear of the save (the statement list
+// refreshes), Sp_GetRentPrint(EstCd) for a stored statement, then ShowModal().
 // The history picker calls SetTarget(kind, key) after it wrote the record's
 // date text into txtUpdate(5); a statement whose lines came from a rental is
 // kept as that rental's statement (EstimateMst.RentKey), which the rental's

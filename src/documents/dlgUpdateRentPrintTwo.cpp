@@ -83,7 +83,6 @@ dlgUpdateRentPrintTwo::dlgUpdateRentPrintTwo()
     : DocumentEditor(kQuotationName, DocumentTraits{kQuotationCaption,
                                                   QStringLiteral("견적서"),
                                                   QStringLiteral("견적서"),
-                                                  QStringLiteral("frmRentPrintTwo"),
                                                   {QStringLiteral("QuotationMst"), QStringLiteral("QuoNo"),
                                                    QStringLiteral("QuoDt"), 4},
                                                   QStringLiteral("QuoCd"),

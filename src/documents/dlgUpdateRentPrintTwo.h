@@ -2,8 +2,8 @@
 // status, terms and goods lines priced without, with or on top of VAT, saved
 // with a number per year of its date, printed, or printed once and not kept.
 //
-// Openers by name: pboolAdd, pFrm (empty: the quotation list, refreshed after
-// a save), Sp_GetRentPrintTwo(QuoCd) for a stored quotation, then
+// Openers: pboolAdd, ConnectOpener to hear of the save (the quotation list
+// refreshes), Sp_GetRentPrintTwo(QuoCd) for a stored quotation, then
 // ShowModal(). The goods picker appends the lines it picked.
 #pragma once
 #include "documents/DocumentEditor.h"

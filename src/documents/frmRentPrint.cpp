@@ -93,6 +93,7 @@ QString frmRentPrint::ListOrder() const { return QStringLiteral("ORDER BY A.EstD
 
 void frmRentPrint::OpenEditor(bool add, const QString& key) {
   auto& editor = forms::Get<dlgUpdateRentPrint>();
+  editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
   editor.pboolAdd = add;
   if (!add) editor.Sp_GetRentPrint(int(key.toLong()));
   editor.ShowModal();

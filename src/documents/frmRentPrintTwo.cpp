@@ -97,6 +97,7 @@ QString frmRentPrintTwo::ListOrder() const { return QStringLiteral("ORDER BY A.Q
 
 void frmRentPrintTwo::OpenEditor(bool add, const QString& key) {
   auto& editor = forms::Get<dlgUpdateRentPrintTwo>();
+  editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
   editor.pboolAdd = add;
   if (!add) editor.Sp_GetRentPrintTwo(int(key.toLong()));
   editor.ShowModal();

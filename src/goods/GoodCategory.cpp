@@ -98,7 +98,7 @@ T& FreshEditor() {
 }
 }  // namespace
 
-void EditCategory(const QString& code, int level, const QString& pFrm) {
+void EditCategory(const QString& code, int level, const std::function<void(GoodCategoryEditor&)>& connect) {
   if (code.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbOKOnly + vbCritical,
            QStringLiteral("수정불가!!!"));
@@ -112,7 +112,7 @@ void EditCategory(const QString& code, int level, const QString& pFrm) {
     const QString caption = LevelWord(level) + QStringLiteral(" 수정");
     dlg->SetCaption(caption);
     dlg->Label6->setText(caption);
-    dlg->pFrm = pFrm;
+    connect(*dlg);
     if (dlg->Sp_GetGoodMst(code)) dlg->ShowModal();
   });
 }

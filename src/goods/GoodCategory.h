@@ -3,6 +3,9 @@
 // edit and delete flows of the category list and the category tree.
 #pragma once
 #include <QString>
+#include <functional>
+
+class GoodCategoryEditor;
 
 class QComboBox;
 
@@ -36,10 +39,10 @@ int OrderRange(int level, const QString& parentCd, const QString& ownCd, int kee
 QString LikeContains(const QString& text);
 
 // The edit of one category: the message when none is chosen, otherwise a
-// fresh editor of its level titled "<level> 수정" for the opener `pFrm`,
-// shown when the category could be read. Errors are reported through
+// fresh editor of its level titled "<level> 수정", `connect` connecting its
+// opener to its save, shown when the category could be read. Errors are reported through
 // DBErrorMessage.
-void EditCategory(const QString& code, int level, const QString& pFrm);
+void EditCategory(const QString& code, int level, const std::function<void(GoodCategoryEditor&)>& connect);
 
 // The delete of one category: empty-code message, the question titled by the
 // level word, sD_Good_Mst and its completion message. True when the user

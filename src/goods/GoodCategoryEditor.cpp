@@ -6,8 +6,6 @@
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "goods/GoodCategory.h"
-#include "goods/frmGood_Mst.h"
-#include "goods/frmGood_MstView.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
@@ -121,7 +119,9 @@ GoodCategoryEditor::GoodCategoryEditor(const QString& name, int level) : Form(na
   }
 }
 
-QString GoodCategoryEditor::EditedCode() const { return txtUpdate(0)->property("Tag").toString(); }
+void GoodCategoryEditor::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &GoodCategoryEditor::saved, pFrm, opener, name, std::move(onSaved));
+}
 
 void GoodCategoryEditor::Form_Load() {
   SetMousePointer(vbHourglass);
@@ -209,7 +209,7 @@ bool GoodCategoryEditor::Sp_GetGoodMst(const QString& nGoodMstCd) {
     ownCd_ = gAdoRs->Text(QStringLiteral("MstCd")).trimmed();
     storedOrder_ = static_cast<int>(gAdoRs->Int(QStringLiteral("OrderKey")));
     const QString parent = gAdoRs->Text(QStringLiteral("ParentCd")).trimmed();
-    txtUpdate(0)->setProperty("Tag", ownCd_);
+    record.key = ownCd_;
     txtUpdate(0)->setText(gAdoRs->Text(QStringLiteral("MstNm")).trimmed());
     if (gAdoRs->Text(QStringLiteral("IsUse")).trimmed() == QLatin1String("0")) OptUseType(0)->setChecked(true);
     else OptUseType(1)->setChecked(true);
@@ -268,7 +268,7 @@ void GoodCategoryEditor::Save() {
   if (!CheckRequired(txtUpdate(0), LblTitle(0)->text())) return;
   const QString word = goodcat::LevelWord(level_);
   const bool adding = pboolAdd;
-  bool saved = false;
+  bool written = false;
   Trap([&] {
     DBOpenConnectionWithRetry();
     // Names need not be unique: a name used anywhere on the level only warns.
@@ -285,11 +285,11 @@ void GoodCategoryEditor::Save() {
       DBCloseAll();
       return;
     }
-    saved = CallSave();
+    written = CallSave();
     DBCloseAll();
   });
-  if (!saved) return;
-  RefreshOpener();
+  if (!written) return;
+  link_.Tell(pFrm, [this] { emit saved(record.key); });
   ClearMembers();
   Unload();
   MsgBox(QStringLiteral("정상적으로 ") + word + QStringLiteral("를 ") +
@@ -316,15 +316,7 @@ bool GoodCategoryEditor::CallSave() {
   return true;
 }
 
-void GoodCategoryEditor::RefreshOpener() {
-  const QString opener = pFrm.trimmed();
-  if (opener.isEmpty()) {
-    if (auto* list = qobject_cast<frmGood_Mst*>(forms::Find(QStringLiteral("frmGood_Mst"))))
-      list->BtnMainFunc_Click(level_);
-  } else if (opener == QLatin1String("frmGood_MstView")) {
-    if (auto* tree = qobject_cast<frmGood_MstView*>(forms::Find(QStringLiteral("frmGood_MstView"))))
-      tree->BtnSerch_Click();
-  }
+void GoodCategoryEditor::Form_Unload(bool&) {
+  ClearMembers();
+  record = {};
 }
-
-void GoodCategoryEditor::Form_Unload(bool&) { ClearMembers(); }

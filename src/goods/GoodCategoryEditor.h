@@ -3,6 +3,8 @@
 // parent choosers. Each editor is a subclass that gives its level and its
 // parent members.
 #pragma once
+#include "core/EditorForm.h"
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -17,7 +19,11 @@ class GoodCategoryEditor : public Form {
   Q_OBJECT
  public:
   bool pboolAdd = false;
-  QString pFrm;  // "" the category list, "frmGood_MstView" the tree
+  QString pFrm;  // the opener's name, the key of its connection to saved
+  // The category being changed.
+  EditedRecord record;
+  // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   // Loads an existing category. False when it could not be loaded (it is
   // gone, or of another level): the message has been shown and the editor
@@ -27,8 +33,8 @@ class GoodCategoryEditor : public Form {
   void BtnFunc_Click(int index);
 
   int Level() const { return level_; }
-  // The code of the category being changed (the Tag of the name field).
-  QString EditedCode() const;
+  // The code of the category being changed.
+  QString EditedCode() const { return record.key; }
 
   ControlArray<QLineEdit> txtUpdate;
   ControlArray<QFrame> PLtxtBack;
@@ -42,6 +48,10 @@ class GoodCategoryEditor : public Form {
   QLabel* Label5;
   QLabel* LblKey;
   QLabel* Label4;
+
+ signals:
+  // A save of the category `key` (empty for a new one) is done.
+  void saved(const QString& key);
 
  protected:
   GoodCategoryEditor(const QString& name, int level);
@@ -62,10 +72,10 @@ class GoodCategoryEditor : public Form {
   void LargeChanged();
   void Save();
   bool CallSave();
-  void RefreshOpener();
 
   const int level_;
   bool filling_ = false;
   QString ownCd_;
   int storedOrder_ = 0;
+  OpenerLink link_;
 };

@@ -296,9 +296,8 @@ void MakeExcel::BtnFunc_Click(int index) {
   }
   if (index == 0) {
     if (OptType(0)->isChecked()) {
-      const QString opener = ForGoods() ? QStringLiteral("frmGood_Sub") : QStringLiteral("frmCustomer");
       Hide();
-      forms::CallIfLoaded(opener, "SetMakeExcelFunc");
+      if (ownExport) ownExport();
       Unload();
       return;
     }
@@ -331,14 +330,19 @@ void MakeExcel::BtnFunc_Click(int index) {
   // A second click while the run goes on does nothing.
   running_ = true;
   for (int i = 0; i < 3; ++i) BtnFunc(i)->setEnabled(false);
-  const bool saved = SaveExcelRows();
+  const bool written = SaveExcelRows();
   running_ = false;
   for (int i = 0; i < 3; ++i) BtnFunc(i)->setEnabled(true);
-  if (!saved) return;
+  if (!written) return;
   MsgBox(QStringLiteral("등록완료 : 정상적으로 해당 상품내역에 대해서 등록을 완료 하였습니다.!"), vbOKOnly + vbInformation,
          QStringLiteral("등록 성공"));
+  Hide();
+  link_.Tell(pFrm, [this] { emit saved(QString()); });
   Unload();
-  forms::CallIfLoaded(QStringLiteral("frmGood_Sub"), "BtnSerch_Click");
+}
+
+void MakeExcel::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &MakeExcel::saved, pFrm, opener, name, std::move(onSaved));
 }
 
 void MakeExcel::Progress(const QString& text, int r, int n) {
@@ -479,11 +483,13 @@ bool MakeExcel::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   return false;
 }
 
-void ShowMakeExcel(const QString& opener) {
+void ShowMakeExcel(QObject* opener, const QString& name, std::function<void()> ownExport,
+                   OpenerLink::OnSaved onSaved) {
   Trap([&] {
-    Form* dialog = screens::Instance(QStringLiteral("MakeExcel"));
+    auto* dialog = qobject_cast<MakeExcel*>(screens::Instance(QStringLiteral("MakeExcel")));
     if (!dialog) return;
-    forms::SetMember(dialog, "pFrm", opener);
+    dialog->ownExport = std::move(ownExport);
+    dialog->ConnectOpener(opener, name, std::move(onSaved));
     dialog->ShowModal();
   });
 }

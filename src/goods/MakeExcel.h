@@ -2,8 +2,11 @@
 // opener's list, or (goods list only) the bulk registration of goods from a
 // sheet, checked whole before one transaction writes every row.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -19,7 +22,12 @@ class MakeExcel : public Form {
  public:
   MakeExcel();
 
-  QString pFrm;
+  QString pFrm;  // the opener's name: frmGood_Sub registers goods
+  // `opener` hears of each run of goods registered (OpenerLink) while `name`
+  // is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
+  // The opener's own Excel export, run when the user picks it on the first step.
+  std::function<void()> ownExport;
 
   void BtnFunc_Click(int index);
   void BtnTopFunc_Click(int index);  // 1: close
@@ -48,6 +56,10 @@ class MakeExcel : public Form {
   QLabel* LblStatus;
   ControlArray<QPushButton> BtnFunc;  // 0 next, 1 cancel, 2 register
 
+ signals:
+  // A run of goods from the sheet is registered (`key` empty: many rows).
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;
@@ -64,8 +76,11 @@ class MakeExcel : public Form {
 
   int handle_ = 0;
   bool running_ = false;
+  OpenerLink link_;
 };
 
-// The wizard for the list window named `opener` (its pFrm), modal, opened by
-// name; errors are reported through DBErrorMessage.
-void ShowMakeExcel(const QString& opener);
+// The wizard for the list window `opener` named `name` (its pFrm), modal,
+// `ownExport` its own export and `onSaved` hearing of the goods registered;
+// errors are reported through DBErrorMessage.
+void ShowMakeExcel(QObject* opener, const QString& name, std::function<void()> ownExport,
+                   OpenerLink::OnSaved onSaved);

@@ -754,13 +754,17 @@ void dlgUpdateGood_Sub::ClearItem() {
   BtnAutoInsert->setEnabled(false);
 }
 
-void dlgUpdateGood_Sub::OpenForEdit(int nGoodCd, const QString& pFrm) {
+void dlgUpdateGood_Sub::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdateGood_Sub::saved, pFrm, opener, name, std::move(onSaved));
+}
+
+void dlgUpdateGood_Sub::OpenForEdit(int nGoodCd, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
   auto& editor = forms::Get<dlgUpdateGood_Sub>();
   editor.Load();
   editor.SetCaption(QStringLiteral("상품 수정"));
   editor.Label6->setText(QStringLiteral("상품 수정"));
   editor.pboolAdd = false;
-  editor.pFrm = pFrm;
+  editor.ConnectOpener(opener, name, std::move(onSaved));
   editor.Sp_GetGood(nGoodCd);
 }
 
@@ -1342,12 +1346,8 @@ bool dlgUpdateGood_Sub::WriteRecord(int count) {
   return ok;
 }
 
-void dlgUpdateGood_Sub::RefreshOpener() {
-  const QString opener = pFrm.trimmed();
-  if (opener.isEmpty()) forms::CallIfLoaded(QStringLiteral("frmGood_Sub"), "BtnSerch_Click");
-  else if (opener == QLatin1String("frmGoodBuy") || opener == QLatin1String("frmGood_Check") ||
-           opener == QLatin1String("frmGood_Check_Tk"))
-    forms::CallIfLoaded(opener, "BtnSerch_Click");
+void dlgUpdateGood_Sub::TellOpener() {
+  link_.Tell(pFrm, [this] { emit saved(ItemKey()); });
 }
 
 void dlgUpdateGood_Sub::BtnFunc_Click(int index) {
@@ -1403,7 +1403,7 @@ void dlgUpdateGood_Sub::BtnFunc_Click(int index) {
            QStringLiteral("렌탈상품 ") + word + QStringLiteral("완료"));
     // The picture the item had before leaves the store once the change is in.
     if (!pboolAdd) storedfiles::AfterCommit(loadedImgPath_, TagOf(PlImgSource(0)));
-    RefreshOpener();
+    TellOpener();
     Hide();
   });
 }
@@ -1437,7 +1437,7 @@ void dlgUpdateGood_Sub::BtnAutoInsert_Click() {
     if (ok)
       MsgBox(QStringLiteral("정상적으로 렌탈상품 일괄등록 하였습니다."), vbOKOnly + vbInformation,
              QStringLiteral("렌탈상품 등록완료"));
-    RefreshOpener();
+    TellOpener();
     Unload();
   });
 }

@@ -6,6 +6,7 @@
 // loads the item and shows the editor. A successful save refreshes the
 // opener named by pFrm and hides the editor, which stays loaded.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -29,12 +30,15 @@ class dlgUpdateGood_Sub : public Form {
 
   bool pboolAdd = true;
   QString pFrm;
+  // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   // Loads the stored item and shows the editor modally (unless it is shown).
   Q_INVOKABLE void Sp_GetGood(int nGoodCd);
-  // The edit from a list: "상품 수정" in the caption and the title, opened
-  // by `pFrm`, then Sp_GetGood.
-  static void OpenForEdit(int nGoodCd, const QString& pFrm);
+  // The edit from a list: "상품 수정" in the caption and the title,
+  // `opener` (named `name`) hearing of the save through `onSaved`, then
+  // Sp_GetGood.
+  static void OpenForEdit(int nGoodCd, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
   // Reloads the history page of the selected tab.
   Q_INVOKABLE void Sp_GetTabDataShow();
 
@@ -112,6 +116,10 @@ class dlgUpdateGood_Sub : public Form {
  // F2 save, Esc close.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
+ signals:
+  // A save of the item `key` (empty for a new one) is done.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
 
@@ -135,7 +143,7 @@ class dlgUpdateGood_Sub : public Form {
   QString UploadPicture();
   bool WriteRecord(int count);
   QVariantList RecordValues() const;
-  void RefreshOpener();
+  void TellOpener();
   void SetEnterAction(QWidget* w, std::function<void()> action);
   QString ItemKey() const;
 
@@ -145,4 +153,5 @@ class dlgUpdateGood_Sub : public Form {
   // The last upload: the local file and the server path it gave, so a save
   // that follows does not send the same file again.
   QString uploadedFrom_, uploadedTo_;
+  OpenerLink link_;
 };

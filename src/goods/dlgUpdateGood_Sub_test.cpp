@@ -434,9 +434,10 @@ TEST_F(GoodsEditTest, PickerFieldsTakeTheirKeyOnlyFromAPick) {
 
 TEST_F(GoodsEditTest, BulkCopiesMakeQuantityMinusOneCopiesAndUnloadTheEditor) {
   auto& d = EditEditor(item_);
-  d.pFrm = "frmGood_Check";
   auto* opener = new TestGoodsOpener;
   opener->Load();
+  // As a list opens it.
+  d.ConnectOpener(opener, opener->Name(), [opener](const QString&) { opener->BtnSerch_Click(); });
   d.txtUpdate(1)->setText("3");
   d.txtUpdate(3)->setText("저장 안 한 이름");
   Answer(vbYes);
@@ -477,7 +478,7 @@ TEST_F(GoodsEditTest, SaveRefreshesALoadedOpenerByPFrmAndLeavesOthersAlone) {
   auto* opener = new TestGoodsOpener;
   opener->Load();
   auto& d = EditEditor(item_);
-  d.pFrm = " frmGood_Check ";
+  d.ConnectOpener(opener, " frmGood_Check ", [opener](const QString&) { opener->BtnSerch_Click(); });
   d.BtnFunc_Click(0);
   EXPECT_EQ(opener->refreshed, 1);
 

@@ -287,17 +287,20 @@ void frmGood_Mst::BtnAddFunc_Click(int index) {
     if (index == 1) {
       auto& dlg = forms::Get<dlgUpdateGood_1>();
       dlg.pboolAdd = true;
+      dlg.ConnectOpener(this, QString(), [this, index](const QString&) { BtnMainFunc_Click(index); });
       dlg.ShowModal();
     } else if (index == 2) {
       if (fpSpread(1)->MaxRows() == 0) return;
       auto& dlg = forms::Get<dlgUpdateGood_2>();
       dlg.pboolAdd = true;
+      dlg.ConnectOpener(this, QString(), [this, index](const QString&) { BtnMainFunc_Click(index); });
       dlg.pParentCd = ChosenCode(1);
       dlg.ShowModal();
     } else {
       if (fpSpread(1)->MaxRows() == 0 || fpSpread(2)->MaxRows() == 0) return;
       auto& dlg = forms::Get<dlgUpdateGood_3>();
       dlg.pboolAdd = true;
+      dlg.ConnectOpener(this, QString(), [this, index](const QString&) { BtnMainFunc_Click(index); });
       dlg.pRentHCd = ChosenCode(1);
       dlg.pRentMCd = ChosenCode(2);
       dlg.ShowModal();
@@ -309,7 +312,9 @@ void frmGood_Mst::EditCategory(int level) {
   if (gBusy != 0 || fpSpread(level)->MaxRows() == 0) return;
   if (!CheckRightUpdate(kGoodMstModule)) return;
   const QString code = ChosenCode(level);
-  goodcat::EditCategory(code, level, QString());
+  goodcat::EditCategory(code, level, [this, level](GoodCategoryEditor& dlg) {
+    dlg.ConnectOpener(this, QString(), [this, level](const QString&) { BtnMainFunc_Click(level); });
+  });
 }
 
 void frmGood_Mst::DeleteCategory(int level) {

@@ -405,18 +405,18 @@ void frmGood_MstView::AddCategory(int level, bool under) {
     if (level == 1) {
       auto& dlg = forms::Get<dlgUpdateGood_1>();
       dlg.pboolAdd = true;
-      dlg.pFrm = QStringLiteral("frmGood_MstView");
+      dlg.ConnectOpener(this, QStringLiteral("frmGood_MstView"), [this](const QString&) { BtnSerch_Click(); });
       dlg.ShowModal();
     } else if (level == 2) {
       auto& dlg = forms::Get<dlgUpdateGood_2>();
       dlg.pboolAdd = true;
-      dlg.pFrm = QStringLiteral("frmGood_MstView");
+      dlg.ConnectOpener(this, QStringLiteral("frmGood_MstView"), [this](const QString&) { BtnSerch_Click(); });
       dlg.pParentCd = above.at(0);
       dlg.ShowModal();
     } else {
       auto& dlg = forms::Get<dlgUpdateGood_3>();
       dlg.pboolAdd = true;
-      dlg.pFrm = QStringLiteral("frmGood_MstView");
+      dlg.ConnectOpener(this, QStringLiteral("frmGood_MstView"), [this](const QString&) { BtnSerch_Click(); });
       dlg.pRentHCd = above.at(1);
       dlg.pRentMCd = above.at(0);
       dlg.ShowModal();
@@ -428,7 +428,9 @@ void frmGood_MstView::EditCategory(int level) {
   if (!CheckRightUpdate(kGoodMstViewModule)) return;
   if (TreeView->topLevelItemCount() == 0) return;
   const QString code = SelectedCode();
-  goodcat::EditCategory(code, level, QStringLiteral("frmGood_MstView"));
+  goodcat::EditCategory(code, level, [this](GoodCategoryEditor& dlg) {
+    dlg.ConnectOpener(this, QStringLiteral("frmGood_MstView"), [this](const QString&) { BtnSerch_Click(); });
+  });
 }
 
 void frmGood_MstView::DeleteCategory() {

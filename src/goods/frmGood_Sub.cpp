@@ -478,11 +478,11 @@ void frmGood_Sub::RunCommand(int index) {
   auto key = [&] { return GetCellText(fpSpread, 1, row); };
   switch (index) {
     case 0: {
-      Trap([] {
+      Trap([this] {
         if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
         auto& editor = forms::Get<dlgUpdateGood_Sub>();
         editor.pboolAdd = true;
-        editor.pFrm.clear();
+        editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
         editor.ShowModal();
       });
       return;
@@ -496,7 +496,9 @@ void frmGood_Sub::RunCommand(int index) {
         return;
       }
       nCurRow = row;
-      Trap([&] { dlgUpdateGood_Sub::OpenForEdit(k.toInt(), QString()); });
+      Trap([&] {
+        dlgUpdateGood_Sub::OpenForEdit(k.toInt(), this, QString(), [this](const QString&) { BtnSerch_Click(); });
+      });
       return;
     }
     case 2: {
@@ -520,7 +522,8 @@ void frmGood_Sub::RunCommand(int index) {
       return;
     }
     case 3: {
-      ShowMakeExcel(QStringLiteral("frmGood_Sub"));
+      ShowMakeExcel(this, QStringLiteral("frmGood_Sub"), [this] { SetMakeExcelFunc(); },
+                    [this](const QString&) { BtnSerch_Click(); });
       return;
     }
     case 4: listwindow::PrintGrid(fpSpread, kGoodSubModule); return;

@@ -298,7 +298,9 @@ void frmGoodBuy::EditItem() {
   }
   EditKey = key;
   EditRow = fpSpread->ActiveRow();
-  Trap([&] { dlgUpdateGood_Sub::OpenForEdit(key.toInt(), Name()); });
+  Trap([&] {
+    dlgUpdateGood_Sub::OpenForEdit(key.toInt(), this, Name(), [this](const QString&) { BtnSerch_Click(); });
+  });
 }
 
 void frmGoodBuy::RunCommand(int index) {

@@ -234,7 +234,7 @@ void frmMonthCar::Process() {
   const int row = qBound(1, fpSpread->ActiveRow(), fpSpread->MaxRows());
   // Vehicles and rentals have no editor here.
   if (GetCellText(fpSpread, 2, row) != QLatin1String("CUSTOM")) return;
-  customerlists::EditCustomer(GetCellText(fpSpread, 4, row).toLongLong(), QStringLiteral("Month"));
+  customerlists::EditCustomer(GetCellText(fpSpread, 4, row).toLongLong(), nullptr, QStringLiteral("Month"), {});
 }
 
 bool frmMonthCar::Form_KeyDown(int key, Qt::KeyboardModifiers) {

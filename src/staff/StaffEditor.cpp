@@ -3,7 +3,6 @@
 #include "core/EditorFields.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "staff/StaffCommon.h"
 
@@ -79,15 +78,20 @@ void StaffEditor::InstallFieldRules(const QList<int>& boxes) {
   });
 }
 
-void StaffEditor::FinishSave(bool ok, const QString& what, const QString& listName) {
+void StaffEditor::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &StaffEditor::saved, opener_, opener, name, std::move(onSaved));
+}
+
+void StaffEditor::FinishSave(bool ok, const QString& what) {
   if (ok) {
     const QString mode = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
     MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(1)->text() + QStringLiteral("를 ") + mode +
                QStringLiteral(" 하였습니다."),
            vbOKOnly + vbInformation, what + u' ' + mode + QStringLiteral("완료"));
   }
-  forms::CallIfLoaded(listName, "BtnSerch_Click");
-  if (ok) Unload();
+  if (!ok) return;
+  link_.Tell(opener_, [this] { emit saved(txtUpdate(0)->text().trimmed()); });
+  Unload();
 }
 
 bool StaffEditor::Form_KeyDown(int key, Qt::KeyboardModifiers) {

@@ -2,6 +2,7 @@
 // in their panels with the memo among them, the typing rules of the fields,
 // the keys and the end of a save.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -24,12 +25,19 @@ class StaffEditor : public Form {
 
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
+  // `opener` hears of each save (OpenerLink), named `name`.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
+
   // The single-line fields; each editor names its memo (txtUpdate9, ...).
   ControlArray<QLineEdit> txtUpdate;
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QLabel> LblTitle;
   QLabel* PLTitle;
   ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close
+
+ signals:
+  // A save of the record whose code is `key` (empty for a new one) is done.
+  void saved(const QString& key);
 
  public:
   struct Field {
@@ -53,13 +61,15 @@ class StaffEditor : public Form {
   virtual void FieldTyped(int) {}
 
   virtual void Save() = 0;
-  // After the write: the completion message ("직원", "영업소" ...), the
-  // list's refresh when it is loaded, and the editor closed on success; a
-  // failed save keeps the editor open with the input.
-  void FinishSave(bool ok, const QString& what, const QString& listName);
+  // After the write: the completion message ("직원", "영업소" ...),
+  // saved(key) and the editor closed on success; a failed save keeps the
+  // editor open with the input.
+  void FinishSave(bool ok, const QString& what);
 
  private:
   QList<Field> fields_;
   int memoIndex_ = -1;
   QPlainTextEdit* memo_ = nullptr;
+  QString opener_;  // the name of the opener that connected
+  OpenerLink link_;
 };

@@ -11,6 +11,7 @@
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
 #include "platform/forms/CallByName.h"
+#include "staff/StaffEditor.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -218,4 +219,8 @@ bool StaffListWindow::Form_KeyDown(int key, Qt::KeyboardModifiers) {
     return true;
   }
   return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}
+
+void StaffListWindow::ConnectEditor(StaffEditor& editor) {
+  editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
 }

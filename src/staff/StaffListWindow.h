@@ -25,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QTabBar;
 class Spread;
+class StaffEditor;
 
 class StaffListWindow : public Form {
   Q_OBJECT
@@ -88,11 +89,14 @@ class StaffListWindow : public Form {
   void SendTextMessages(int nameCol, int phoneCol);
   void SendMail(int nameCol, int mailCol);
   // The editor's default instance for a new record, after the insert right.
+  // The list hears of the saves of `editor`, which it opens, and refreshes.
+  void ConnectEditor(StaffEditor& editor);
   template <class Editor>
   void OpenNewEditor() {
     if (!CheckRightInsert(module_)) return;
-    Trap([] {
+    Trap([this] {
       auto& dlg = forms::Get<Editor>();
+      ConnectEditor(dlg);
       dlg.pboolAdd = true;
       dlg.ShowModal();
     });

@@ -287,7 +287,7 @@ void dlgUpdateAdmin::Save() {
     DBCloseAll();
   });
   SetMousePointer(vbDefault);
-  FinishSave(ok, QStringLiteral("직원"), QStringLiteral("frmAdmin"));
+  FinishSave(ok, QStringLiteral("직원"));
 }
 
 bool dlgUpdateAdmin::InsertRecord(const QVariantList& values, const QString& role) {

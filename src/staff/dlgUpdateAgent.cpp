@@ -238,7 +238,7 @@ void dlgUpdateAgent::Save() {
   });
   SetMousePointer(vbDefault);
   if (declined) return;  // nothing saved, the editor stays open
-  FinishSave(ok, QStringLiteral("영업소"), QStringLiteral("frmAgent"));
+  FinishSave(ok, QStringLiteral("영업소"));
 }
 
 bool dlgUpdateAgent::WriteRow() {

@@ -180,6 +180,7 @@ void frmAdmin::EditStaff() {
   }
   Trap([&] {
     auto& dlg = forms::Get<dlgUpdateAdmin>();
+    ConnectEditor(dlg);
     dlg.pboolAdd = false;
     dlg.Sp_GetAdmin(key.toInt());
     dlg.ShowModal();

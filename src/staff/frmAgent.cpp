@@ -161,6 +161,7 @@ void frmAgent::EditBranch() {
   rememberedRow_ = fpSpread->ActiveRow();
   Trap([&] {
     auto& dlg = forms::Get<dlgUpdateAgent>();
+    ConnectEditor(dlg);
     dlg.Load();
     dlg.SetCaption(QStringLiteral("영업소 수정"));
     dlg.PLTitle->setText(QStringLiteral("영업소 수정"));

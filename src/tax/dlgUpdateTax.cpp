@@ -422,6 +422,10 @@ void dlgUpdateTax::Form_Load() {
 
 void dlgUpdateTax::Form_Unload(bool&) { pFrm.clear(); }
 
+void dlgUpdateTax::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdateTax::saved, pFrm, opener, name, std::move(onSaved));
+}
+
 bool dlgUpdateTax::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   if (gBusy != 0) return key == Qt::Key_F2 || key == Qt::Key_F7 || key == Qt::Key_Escape;
   switch (key) {

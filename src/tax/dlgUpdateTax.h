@@ -6,6 +6,7 @@
 // SetShowTaxType("IN"/"OUT") and show it, or Sp_GetTax(key), which shows it.
 // The order form and the pickers write into the fields by control name.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -28,6 +29,8 @@ class dlgUpdateTax : public Form {
   bool pboolAdd = true;
   // The RentKey of the order the invoice is made for; empty from the list.
   QString pFrm;
+  // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   // Loads the stored invoice and shows the editor; returns when it closed.
   Q_INVOKABLE void Sp_GetTax(qint64 key);
@@ -99,6 +102,10 @@ class dlgUpdateTax : public Form {
   QPushButton* BtnCancel;
   QLabel* DataLoading;
 
+ signals:
+  // A save of the invoice `key` is done.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
@@ -144,4 +151,5 @@ class dlgUpdateTax : public Form {
   qint64 linePayments_[4] = {};
   qint64 lineTrades_[4] = {};
   bool lineGiven_[4] = {};
+  OpenerLink link_;
 };

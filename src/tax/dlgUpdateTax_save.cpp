@@ -66,11 +66,11 @@ bool dlgUpdateTax::SaveInvoice() {
   MsgBox(QStringLiteral("정상적으로 ") + IssueDate() + QStringLiteral("일자의 세금계산서를 정상적으로 ") + word +
              QStringLiteral("하였습니다."),
          vbInformation, QStringLiteral("세금계산서 ") + word);
-  if (pFrm.trimmed().isEmpty()) {
-    forms::CallIfLoaded(QStringLiteral("frmTaxReport"), "BtnSerch_Click");
-  } else if (auto* order = forms::Existing<dlgUpdateOrderStep2>(); order && order->IsLoaded()) {
-    order->LblTaxNo->setText(InvoiceNumber());
-  }
+  link_.Tell(pFrm, [&] { emit saved(QString::number(key)); });
+  // The order form opens the editor by name and hears of the number here.
+  if (!pFrm.trimmed().isEmpty())
+    if (auto* order = forms::Existing<dlgUpdateOrderStep2>(); order && order->IsLoaded())
+      order->LblTaxNo->setText(InvoiceNumber());
   Unload();
   return true;
 }

@@ -250,6 +250,7 @@ void frmTaxReport::RunCommand(int index) {
 void frmTaxReport::NewTax(const QString& kind) {
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateTax>();
+    editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
     editor.pboolAdd = true;
     editor.SetShowTaxType(kind);
     editor.ShowModal();
@@ -264,6 +265,7 @@ void frmTaxReport::EditTax() {
   }
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateTax>();
+    editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
     editor.pboolAdd = false;
     editor.Sp_GetTax(key.toLongLong());
   });
