@@ -65,7 +65,7 @@ frmGood_Check_Tk::frmGood_Check_Tk()
                        .module = kDueListModule,
                        // Button 2 of the toolbar has no command in this list and is left out.
                        .commands = {{0, QStringLiteral("확인(F3)"), Qt::Key_F3, Right::Update},
-                                    {1, QStringLiteral("교환처리"), 0, Right::Update, true},
+                                    {1, QStringLiteral("교환처리"), 0, Right::Update, {}, kOnRows},
                                     {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
                                     {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
                                     {kCmdClose, QStringLiteral("닫기(E)")}},

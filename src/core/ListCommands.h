@@ -3,9 +3,9 @@
 // runs it and the right it needs. The toolbar, the keys and the right checks
 // are built from the rows, so a command is added, moved or keyed in one place.
 //
-//   .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-//                {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-//                {7, "보내기(F9)", Qt::Key_F9, Right::Etc},
+//   .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddNew(); }},
+//                {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosen(); }, kOnRows},
+//                {kCmdSend, "보내기(F9)", Qt::Key_F9, Right::Etc, [this] { Send(); }},
 //                {kCmdExcel, "엑셀(F6)", Qt::Key_F6}, {kCmdClose, "닫기(E)"}}
 #pragma once
 #include "platform/forms/ControlArray.h"
@@ -21,6 +21,8 @@ class QWidget;
 
 // The commands every list and summary shares, by their BtnFunc index.
 enum ListCommand : int { kCmdAdd = 0, kCmdEdit = 1, kCmdDelete = 2, kCmdExcel = 3, kCmdPrint = 4, kCmdClose = 5 };
+// A command's rowsFirst, by name.
+inline constexpr bool kOnRows = true;
 
 namespace listwindow {
 
@@ -33,12 +35,15 @@ struct Command {
   QString caption;  // empty: no button (the key or the double click alone)
   int key = 0;      // the key that runs it (Qt::Key_F2 ...); 0 none
   Right right = Right::None;
+  // The handler; empty for the commands every list shares (Excel, print,
+  // close), which the frame runs.
+  std::function<void()> run = {};
   // A command on the chosen row that does nothing on an empty grid, asked
   // before the right.
   bool rowsFirst = false;
-  QString module = {};            // the right's module; empty: the window's
-  std::function<void()> run = {};  // empty: the window's own handler of `id`
+  QString module = {};  // the right's module; empty: the window's
 };
+
 using Commands = QList<Command>;
 
 // BtnFunc(id) for each row with a caption, in the table's order, added to

@@ -311,14 +311,14 @@ void ListFrame::ResetTabs(const QStringList& captions) {
 
 void ListFrame::FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
                              const QString& dataColumn,
-                             const std::function<QString(const adodb::Recordset& row)>& caption) {
+                             const std::function<QString(const adodb::Cursor& row)>& caption) {
   ResetTabs({allCaption});
-  if (!DBOpenRecordset(sql, args)) return;
-  const adodb::Recordset& row = *gAdoRs;
-  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+  int data = -1;
+  DBReadRows(sql, args, [&](const adodb::Cursor& row) {
+    if (data < 0) data = row.Column(dataColumn);
     const int tab = TabControl->AddTab(caption(row));
-    TabControl->setTabData(tab, row.Text(dataColumn).trimmed());
-  }
+    TabControl->setTabData(tab, row.Text(data).trimmed());
+  });
 }
 
 qint64 ListFrame::TabKey() const {
@@ -351,21 +351,35 @@ void ListFrame::AddSearchConditions(QStringList& conds, QVariantList& args, cons
 }
 
 void ListFrame::AddSearchConditions(QStringList& conds, QVariantList& args) const {
-  // The table's entries as the columns' lists: the date kinds after the box's entry 0.
-  QList<QByteArray> held;
-  QList<const char*> text;
-  QList<const char*> days{nullptr};
-  int dashless = -1;
-  for (const listcolumns::Column& c : d_.columns) {
-    if (!c.Is(listcolumns::Search | listcolumns::DateKind)) continue;
-    held << c.Tested().toUtf8();
-    if (c.Is(listcolumns::Search)) {
-      if (c.Is(listcolumns::Dashless)) dashless = int(text.size());
-      text << held.last().constData();
-    }
-    if (c.Is(listcolumns::DateKind)) days << held.last().constData();
+  listquery::AddSearchConditions(d_.columns, SearchChoice(), conds, args);
+}
+
+listquery::Search ListFrame::SearchChoice() const {
+  listquery::Search s{CbSerch->currentIndex(), TxtSerch->text()};
+  if (CbDays) {
+    s.dayKind = CbDays->currentIndex();
+    s.from = DtpDt(0)->Date();
+    s.to = DtpDt(1)->Date();
   }
-  AddSearchConditions(conds, args, text, days, dashless);
+  return s;
+}
+
+bool ListFrame::FillRows(const listquery::Query& query) {
+  if (!query.make) return FillRows(query.Text(), query.args, query.onRow);
+  return FillRows(query.Text(), query.args, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
+    query.make(row, made);
+    if (query.onRow) query.onRow(row);
+  });
+}
+
+bool ListFrame::OnConnection(const std::function<void()>& work) {
+  bool open = false;
+  Trap([&] {
+    open = OpenConnection();
+    if (open) work();
+  });
+  TrapSilently([] { DBCloseAll(); });
+  return open;
 }
 
 bool ListFrame::Chosen(const QComboBox* combo, qint64* data) {

@@ -18,11 +18,14 @@
 #pragma once
 #include "core/ListColumns.h"
 #include "core/ListCommands.h"
+#include "core/ErrorTrap.h"
 #include "core/ListPaging.h"
+#include "core/ListQuery.h"
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormRegistry.h"
 
 #include <QHash>
 #include <QList>
@@ -167,7 +170,7 @@ class ListFrame : public Form {
   // Tab 0 `allCaption`, then a tab per row of the query: the caption made
   // from the row, the row's `dataColumn` as the tab's data.
   void FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
-                    const QString& dataColumn, const std::function<QString(const adodb::Recordset& row)>& caption);
+                    const QString& dataColumn, const std::function<QString(const adodb::Cursor& row)>& caption);
   void ResetTabs(const QStringList& captions);
   // The chosen tab's data (0 on tab 0).
   qint64 TabKey() const;
@@ -182,6 +185,26 @@ class ListFrame : public Form {
                            const QList<const char*>& dayColumns, int dashless = -1) const;
   // The same from the description's table: its search fields and date kinds.
   void AddSearchConditions(QStringList& conds, QVariantList& args) const;
+  // What the search bar holds, as the list's query takes it.
+  listquery::Search SearchChoice() const;
+  // The rows of the list's query under the table's columns (as FillRows);
+  // the query's failure is reported and false.
+  bool FillRows(const listquery::Query& query);
+  // Work of a command on the list's connection: opened (its failure said
+  // once, and no work), `work` trapped, then closed. False when it could
+  // not open.
+  bool OnConnection(const std::function<void()>& work);
+  // A new record in the editor `Editor`: pboolAdd set, `ready` connecting
+  // it to the list and readying its fields, then shown; its errors trapped.
+  template <class Editor>
+  void OpenForNew(const std::function<void(Editor&)>& ready) {
+    Trap([&] {
+      auto& editor = forms::Get<Editor>();
+      editor.pboolAdd = true;
+      if (ready) ready(editor);
+      editor.ShowModal();
+    });
+  }
   // The rows of the query `sql` under the table's columns: each value under
   // the column that names its field; `onRow`, when given, reads each row as
   // it is filled (Cursor::Column finds a field by name). The query's failure
@@ -214,8 +237,8 @@ class ListFrame : public Form {
   // After a refresh: the row the last edit opened is the active one again.
   virtual void AfterRefresh();
 
-  // The handler of the commands whose row has none: by default the common
-  // ones (CommonCommand).
+  // The handler of the commands whose row has none: the common ones
+  // (CommonCommand).
   virtual void RunCommand(int index);
   // The module whose rights the rows that name none ask: by default the list's.
   virtual QString RightModule() const { return module_; }

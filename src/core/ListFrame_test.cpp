@@ -48,7 +48,7 @@ class FrameList : public ListFrame {
                                 {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
                                 {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
                                 {7, "보내기(F9)", Qt::Key_F9, Right::Etc},
-                                {kCmdExcel, "", Qt::Key_F6, Right::Print, false, {}, [this] { pressed << kCmdExcel; }},
+                                {kCmdExcel, "", Qt::Key_F6, Right::Print, [this] { pressed << kCmdExcel; }},
                                 {kCmdClose, "닫기(E)"}},
                    .counters = {QStringLiteral("전체 : ")}}) {
     CbKind = AddFilter();

@@ -35,11 +35,11 @@ YearSumFrame::YearSumFrame(const Description& d) : Form(d.name), module_(d.modul
   bar_->addWidget(BtnSerch);
   using listwindow::Right;
   commands_ = {{kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print,
-                false, {}, [this] { listwindow::ExportGrid(fpSpread, this, module_, Caption(), exportHeadFlag_); }},
+                [this] { listwindow::ExportGrid(fpSpread, this, module_, Caption(), exportHeadFlag_); }},
                {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print,
-                false, {}, [this] { listwindow::PrintGrid(fpSpread, module_); }},
+                [this] { listwindow::PrintGrid(fpSpread, module_); }},
                {kCmdClose, QStringLiteral("닫기(E)"), 0, Right::None,
-                false, {}, [this] { Trap([this] { listwindow::CloseWindow(this); }); }}};
+                [this] { Trap([this] { listwindow::CloseWindow(this); }); }}};
   listwindow::BuildCommandBar(this, bar_, BtnFunc, commands_, [this](int i) { BtnFunc_Click(i); });
   bar_->addStretch();
   root->addLayout(bar_);

@@ -98,7 +98,7 @@ frmGood_Harbu::frmGood_Harbu()
                  .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
                               {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
-                              {6, "납부(F9)", Qt::Key_F9, Right::Insert, false, kHarbuPaymentModule},
+                              {6, "납부(F9)", Qt::Key_F9, Right::Insert, {}, false, kHarbuPaymentModule},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},

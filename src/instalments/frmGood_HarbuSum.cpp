@@ -74,7 +74,7 @@ frmGood_HarbuSum::frmGood_HarbuSum()
     : ListFrame({.name = QStringLiteral("frmGood_HarbuSum"),
                  .title = kHarbuSumTitle,
                  .module = kHarbuSumModule,
-                 .commands = {{0, "확인(F2)", Qt::Key_F2, Right::Update, false, kHarbuSumContractModule},
+                 .commands = {{0, "확인(F2)", Qt::Key_F2, Right::Update, {}, false, kHarbuSumContractModule},
                               {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},

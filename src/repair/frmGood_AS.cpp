@@ -84,7 +84,7 @@ frmGood_AS::frmGood_AS()
                  .title = kRepairListTitle,
                  .module = kRepairListModule,
                  .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, true},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, {}, kOnRows},
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},

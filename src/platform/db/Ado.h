@@ -293,6 +293,7 @@ class Cursor {
   // The current row's values, read as a Recordset reads them.
   QVariant Value(int col) const;
   QString Text(int col) const;  // NULL as an empty text
+  QString Text(const QString& name) const { return Text(Column(name)); }
   // The same text, without a new text where it can: made in `scratch`
   // otherwise. Valid until the next row or the next use of `scratch`.
   QStringView TextView(int col, QString& scratch) const;

@@ -44,10 +44,10 @@ class SpreadFilledRow {
   // The text the row holds in a column of the fill: what the statement gave
   // there, read without asking the cursor to convert it again.
   QStringView Text(int col) const;
+  // Row `row` of columns being filled (a list's query read without a grid).
+  SpreadFilledRow(std::vector<TextColumn>& cols, int row) : cols_(cols), row_(row) {}
 
  private:
-  friend class Spread;
-  SpreadFilledRow(std::vector<TextColumn>& cols, int row) : cols_(cols), row_(row) {}
   std::vector<TextColumn>& cols_;
   int row_;
 };
