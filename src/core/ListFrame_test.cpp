@@ -44,10 +44,10 @@ class FrameList : public ListFrame {
       : ListFrame({.name = QStringLiteral("FrameList"),
                    .title = QStringLiteral("행관리"),
                    .module = QStringLiteral("A0010"),
-                   .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                                {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                                {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
-                                {7, "보내기(F9)", Qt::Key_F9, Right::Etc},
+                   .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { pressed << kCmdAdd; }},
+                                {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditRow(); }},
+                                {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteRow(); }},
+                                {7, "보내기(F9)", Qt::Key_F9, Right::Etc, [this] { pressed << 7; }},
                                 {kCmdExcel, "", Qt::Key_F6, Right::Print, [this] { pressed << kCmdExcel; }},
                                 {kCmdClose, "닫기(E)"}},
                    .counters = {QStringLiteral("전체 : ")}}) {
@@ -59,25 +59,26 @@ class FrameList : public ListFrame {
   using Refresh = DeleteTexts::Refresh;
   Refresh refresh = Refresh::AfterDelete;
 
-  void RunCommand(int index) override {
-    pressed << index;
-    if (index == 1)
-      EditChosenRow(QStringLiteral("행 수정"), [](const QString& key) {
-        auto* editor = new FrameRowEditor;
-        editor->LoadRow(key);
-        return Loaded{editor, editor->loadedKey};
-      });
-    if (index == 2)
-      DeleteChosenRow({.chooseTitle = QStringLiteral("행 삭제"),
-                       .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 2, fpSpread->ActiveRow()) +
-                                   QStringLiteral("을(를) 삭제하시겠습니까.?"),
-                       .questionTitle = QStringLiteral("행 지우기"),
-                       .done = QStringLiteral("행 삭제 : 삭제 되었습니다."),
-                       .refresh = refresh},
-                      QString(), [](const QString& key) {
-                        return DBExecuteChanged(QStringLiteral("DELETE FROM FrameRow WHERE RowKey = ?"),
-                                                {key.toLongLong()}, QStringLiteral("이미 삭제된 행입니다."));
-                      });
+  void EditRow() {
+    pressed << kCmdEdit;
+    EditChosenRow(QStringLiteral("행 수정"), [](const QString& key) {
+      auto* editor = new FrameRowEditor;
+      editor->LoadRow(key);
+      return Loaded{editor, editor->loadedKey};
+    });
+  }
+  void DeleteRow() {
+    pressed << kCmdDelete;
+    DeleteChosenRow({.chooseTitle = QStringLiteral("행 삭제"),
+                     .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 2, fpSpread->ActiveRow()) +
+                                 QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                     .questionTitle = QStringLiteral("행 지우기"),
+                     .done = QStringLiteral("행 삭제 : 삭제 되었습니다."),
+                     .refresh = refresh},
+                    QString(), [](const QString& key) {
+                      return DBExecuteChanged(QStringLiteral("DELETE FROM FrameRow WHERE RowKey = ?"),
+                                              {key.toLongLong()}, QStringLiteral("이미 삭제된 행입니다."));
+                    });
   }
 
  protected:
@@ -122,41 +123,43 @@ class BranchFrameList : public ListFrame {
 
 // A list described by its column table, in another order than its query's
 // columns; `sql` is the query before its conditions.
+const listcolumns::Columns kMemoColumns = {
+    {"이름", "RowNm", 12, listcolumns::Search},
+    {"메모", "Memo", 20, listcolumns::Search, "M.Memo"},
+    {"이름과 메모", nullptr, 0, listcolumns::Search | listcolumns::NoColumn, "M.RowNm,M.Memo"},
+    {"번호", "RowKey", 6, listcolumns::Key | listcolumns::Centred},
+    {"등록일시", "RegDt", 18, listcolumns::DateKind, "M.RegDt"}};
+
 class TableList : public ListFrame {
  public:
   explicit TableList(QString query)
       : ListFrame({.name = QStringLiteral("TableList"),
                    .title = QStringLiteral("표행"),
-                   .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3}, {kCmdClose, "닫기(E)"}},
-                   .columns = {{"이름", "RowNm", 12, listcolumns::Search},
-                               {"메모", "Memo", 20, listcolumns::Search, "M.Memo"},
-                               {"이름과 메모", nullptr, 0, listcolumns::Search | listcolumns::NoColumn, "M.RowNm,M.Memo"},
-                               {"번호", "RowKey", 6, listcolumns::Key | listcolumns::Centred},
-                               {"등록일시", "RegDt", 18, listcolumns::DateKind, "M.RegDt"}},
+                   .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3, Right::None, [this] { EditRow(); }},
+                                {kCmdClose, "닫기(E)"}},
+                   .columns = kMemoColumns,
                    .tabs = false}),
         sql(std::move(query)) {}
   QString sql;
   QString editedKey;
 
-  void RunCommand(int index) override {
-    if (index != kCmdEdit) {
-      CommonCommand(index);
-      return;
-    }
+  // The list's query from the search bar's choices alone.
+  static listquery::Query Query(const QString& sql, const listquery::Search& search) {
+    listquery::Query q{sql};
+    listquery::AddSearchConditions(kMemoColumns, search, q);
+    q.OrderBy(QStringLiteral("M.RowKey"));
+    return q;
+  }
+
+ protected:
+  void SearchList() override { FillRows(Query(sql, SearchChoice())); }
+
+ private:
+  void EditRow() {
     EditChosenRow(QStringLiteral("표 수정"), [this](const QString& key) {
       editedKey = key;
       return Loaded{nullptr, key};
     });
-  }
-
- protected:
-  void SearchList() override {
-    QStringList conds;
-    QVariantList args;
-    AddSearchConditions(conds, args);
-    QString q = sql;
-    if (!conds.isEmpty()) q += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    FillRows(q + QStringLiteral(" ORDER BY M.RowKey"), args);
   }
 };
 
@@ -167,7 +170,14 @@ class TotalsList : public ListFrame {
   TotalsList()
       : ListFrame({.name = QStringLiteral("TotalsList"),
                    .title = QStringLiteral("합계행"),
-                   .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3}, {kCmdClose, "닫기(E)"}},
+                   .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3, Right::None,
+                                 [this] {
+                                   EditChosenRow(QStringLiteral("합계 수정"), [this](const QString& key) {
+                                     ++edits;
+                                     return Loaded{nullptr, key};
+                                   });
+                                 }},
+                                {kCmdClose, "닫기(E)"}},
                    .columns = {{"번호", "RowKey", 6, listcolumns::Key},
                                {"건수", "Cnt", 6, listcolumns::Totals},
                                {"이름", "RowNm", 12},
@@ -177,14 +187,6 @@ class TotalsList : public ListFrame {
   QString below = QStringLiteral("0");  // the query's rows are those above
   bool lacking = false;
   int edits = 0;
-
-  void RunCommand(int index) override {
-    if (index != kCmdEdit) return;
-    EditChosenRow(QStringLiteral("합계 수정"), [this](const QString& key) {
-      ++edits;
-      return Loaded{nullptr, key};
-    });
-  }
 
  protected:
   void SearchList() override {
@@ -489,6 +491,11 @@ TEST_F(ListFrameTest, AColumnTableShowsEachValueUnderItsCaptionWhateverTheQuerys
     QStringList keys;
     for (int r = 1; r <= f.fpSpread->MaxRows(); ++r) keys << f.fpSpread->GetText(3, r);
     EXPECT_EQ(keys, c.keys) << c.field << c.text << c.days;
+    // The same query made from the same choices, run without a window, gives the grid's rows.
+    const listquery::Search search{c.field, QString::fromUtf8(c.text), c.days, QDate(2026, 3, 2), QDate(2026, 3, 5)};
+    ASSERT_TRUE(DBOpenConnection());
+    EXPECT_EQ(listquery::Rows(TableList::Query(f.sql, search), kMemoColumns), Cells(f).mid(1)) << c.field << c.text;
+    DBCloseAll();
   }
   // The key is read from the table's key column, not the first.
   f.fpSpread->SetActiveCell(1, 1);
@@ -508,6 +515,26 @@ TEST_F(ListFrameTest, AColumnAddedToTheQueryChangesNoOtherColumnAndAMissingOneFa
   auto& misspelt = OpenTable(QStringLiteral("SELECT M.RowKey, M.RowNm, M.Memo AS Memos, M.RegDt FROM FrameMemo M"));
   ASSERT_EQ(Messages().size(), 1);  // said, not a column shifted or left blank
   EXPECT_EQ(misspelt.fpSpread->MaxRows(), 0);
+}
+
+TEST_F(ListFrameTest, AQueryReadWithoutAWindowPutsTheTextsItMakesUnderTheirColumnsAndFailsOnAMissingField) {
+  MakeMemoRows();
+  ASSERT_TRUE(DBOpenConnection());
+  listquery::Query q = TableList::Query(QStringLiteral("SELECT M.RowNm, M.RowKey, M.Memo, M.RegDt FROM FrameMemo M"),
+                                        {.field = 1, .text = QStringLiteral("가")});
+  int seen = 0;
+  q.onRow = [&](const adodb::Cursor&) { ++seen; };
+  q.make = [](const adodb::Cursor& row, SpreadFilledRow& made) {
+    made.Put(listcolumns::ColumnOf(kMemoColumns, "Memo"), row.Text(QStringLiteral("Memo")) + QStringLiteral("색"));
+  };
+  EXPECT_EQ(listquery::Rows(q, kMemoColumns), (QList<QStringList>{{"나무", "가을색", "2", "2026-03-02 10:00:00"}}));
+  EXPECT_EQ(seen, 1);
+
+  ClearMessages();
+  q.sql = QStringLiteral("SELECT M.RowNm, M.RowKey, M.RegDt FROM FrameMemo M");
+  EXPECT_FALSE(listquery::Read(q, kMemoColumns, [](const QStringList&) { ADD_FAILURE(); }));
+  EXPECT_EQ(Messages().size(), 1);
+  DBCloseAll();
 }
 
 TEST_F(ListFrameTest, ATableThatSumsColumnsEndsInATotalsRowThatNoRowCommandTakes) {
