@@ -3,6 +3,7 @@
 // "SELECT PayStatus, COUNT(*), SUM(PaidAmt) ... GROUP BY PayStatus".
 #pragma once
 #include "core/DBConnect.h"
+#include "core/ListQuery.h"
 #include "platform/db/Ado.h"
 
 #include <QString>
@@ -16,11 +17,19 @@ struct KindTotals {
   qint64 sums[3] = {0, 0, 0};
 };
 
+// The counter query over the rows `matching` finds (from its FROM on), the
+// payments' table named `alias` there.
+inline listquery::Query KindTotalsQuery(const QString& alias, const listquery::Query& matching) {
+  return {QStringLiteral("SELECT %1.PayStatus, COUNT(*), SUM(%1.PaidAmt) ").arg(alias) + matching.Text() +
+              QStringLiteral(" GROUP BY %1.PayStatus").arg(alias),
+          matching.args};
+}
+
 // Runs the counter query on the open connection; its failure is reported as
 // the database calls report it, and false.
-inline bool ReadTotalsByKind(const QString& sql, const QVariantList& args, KindTotals& t) {
+inline bool ReadTotalsByKind(const listquery::Query& q, KindTotals& t) {
   t = {};
-  return DBReadRows(sql, args, [&](const adodb::Cursor& row) {
+  return DBReadRows(q.Text(), q.args, [&](const adodb::Cursor& row) {
     const QString kind = row.Text(0).trimmed();
     const qint64 n = row.Int(1);
     t.rows += n;

@@ -160,10 +160,7 @@ listquery::Query frmRenterCharge::TotalsQuery(const Filter& f) {
   // matching bill, not the page; refunds count among the rows but not in
   // what was billed. The bills' own columns are read off the month's index;
   // the customer's row only when a filter reads it.
-  const listquery::Query matching = ChargeMatching(f, ChargeReadsCustomer(f));
-  return {QStringLiteral("SELECT C.PayStatus, COUNT(*), SUM(C.PaidAmt) ") + matching.Text() +
-              QStringLiteral(" GROUP BY C.PayStatus"),
-          matching.args};
+  return billing::KindTotalsQuery(QStringLiteral("C"), ChargeMatching(f, ChargeReadsCustomer(f)));
 }
 
 listquery::Query frmRenterCharge::Query(const Filter& f) {
@@ -288,8 +285,7 @@ void frmRenterCharge::LoadBillingList() {
     if (!MayRead(kRenterChargeModule)) return false;
     Filter f = FilterChosen();
     billing::KindTotals totals;
-    const listquery::Query counters = TotalsQuery(f);
-    if (!billing::ReadTotalsByKind(counters.Text(), counters.args, totals)) return true;
+    if (!billing::ReadTotalsByKind(TotalsQuery(f), totals)) return true;
     const qint64 total = totals.rows;
     const qint64* counts = totals.counts;
     const qint64* sums = totals.sums;

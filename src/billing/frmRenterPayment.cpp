@@ -120,10 +120,7 @@ listcolumns::Columns frmRenterPayment::Columns() {
 }
 
 listquery::Query frmRenterPayment::TotalsQuery(const Filter& f) {
-  const listquery::Query matching = PaymentMatching(f);
-  return {QStringLiteral("SELECT P.PayStatus, COUNT(*), SUM(P.PaidAmt) ") + matching.Text() +
-              QStringLiteral(" GROUP BY P.PayStatus"),
-          matching.args};
+  return billing::KindTotalsQuery(QStringLiteral("P"), PaymentMatching(f));
 }
 
 listquery::Query frmRenterPayment::Query(const Filter& f) {
@@ -236,8 +233,7 @@ void frmRenterPayment::LoadPaymentList() {
     Filter f = FilterChosen();
     // Counted and summed by kind over every matching row, not the page.
     billing::KindTotals totals;
-    const listquery::Query counters = TotalsQuery(f);
-    if (!billing::ReadTotalsByKind(counters.Text(), counters.args, totals)) return true;
+    if (!billing::ReadTotalsByKind(TotalsQuery(f), totals)) return true;
     const qint64* counts = totals.counts;
     const qint64* sums = totals.sums;
     f.page = ShowPages(totals.rows);
