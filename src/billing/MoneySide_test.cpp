@@ -76,14 +76,8 @@ class MoneySideTest : public RentalListTest {
       d.BtnFunc_Click(0);
       if (IsFormLoaded("dlgUpdatePayment")) d.BtnFunc_Click(1);
     });
-    auto& editor = forms::Get<dlgUpdatePayment>();
-    editor.pboolAdd = false;
-    codepicker::SetTag(editor.lblRentKey, QString::number(key_));
-    codepicker::SetTag(editor.LblCustCd, QString::number(hong_));
-    codepicker::SetTag(editor.lblCustNm, "홍길동");
-    editor.pFrm = "frmRenterCharge";
-    editor.Sp_GetPayment(qint32(BillId()));
-    editor.ShowModal();
+    forms::Get<dlgUpdatePayment>().OpenForRow("frmRenterCharge", QString::number(key_), QString::number(hong_),
+                                              "홍길동", qint32(BillId()));
   }
   // Status and amount of March's rent rows, bills first.
   QStringList RentRows() {

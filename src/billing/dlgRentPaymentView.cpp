@@ -2,12 +2,14 @@
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ListColumns.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "database/procedures/customers.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -31,11 +33,33 @@ namespace {
 const QString kRentPaymentViewTitle = QStringLiteral("수납내역");
 const char* const kRentPaymentViewCaptions[] = {"계약번호", "대여자명", "대여구분", "총정산요금", "입금금액", "미수금액"};
 
-struct ViewColumn {
-  const char* title;
-  double width;
-  bool centred, number;
-  quint32 back;
+namespace lc = listcolumns;
+
+// The kind beside each amount: bills and refunds are no payments.
+const lc::Columns kRentPaymentViewPayments = {
+    {QString(), "OrderPayID", 0, lc::Key | lc::Hidden},
+    {QStringLiteral("입금일시"), "PaidDt", 10, lc::Centred, nullptr, Spread::Rgb(0xF3, 0xF5, 0xF6)},
+    {QStringLiteral("구분"), "PayStatusNm", 6, lc::Centred},
+    {QStringLiteral("타입"), "PayTypeNm", 10, lc::Centred},
+    {QStringLiteral("수금방식"), "PaidTypeNm", 10, lc::Centred},
+    {QStringLiteral("입금금액"), "PaidAmt", 10, lc::Number, nullptr, Spread::Rgb(0xFF, 0xFF, 0xD6)},
+    {QStringLiteral("메모사항"), "Remark", 25},
+    {QStringLiteral("처리자"), "AdminNm", 8, lc::Centred},
+    {QStringLiteral("등록일시"), "RegDt", 18},
+    {QString(), "CashCd", 0, lc::Hidden},
+};
+const lc::Columns kRentPaymentViewStatements = {
+    {QStringLiteral("순번"), "EstSeq", 0, lc::Hidden},
+    {QStringLiteral("청구월"), "EstMonth", 8, lc::Centred, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+    {QStringLiteral("발행번호"), "EstNo", 14, lc::Centred},
+    {QStringLiteral("차량번호"), "CarNo", 10, lc::Centred},
+    {QStringLiteral("차량모델"), "CarNm", 14, 0, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+    {QStringLiteral("대여기간"), "Period", 30, lc::Centred},
+    {QStringLiteral("대여요금"), "OUnit", 10, lc::Number},
+    {QStringLiteral("공급가액"), "OAmt", 10, lc::Number},
+    {QStringLiteral("부가세"), "OVat", 9, lc::Number},
+    {QStringLiteral("총청구액"), "OTAmt", 10, lc::Number, nullptr, Spread::Rgb(0xF3, 0xF5, 0xF6)},
+    {QStringLiteral("비고사항"), "Remark", 20},
 };
 
 }  // namespace
@@ -81,17 +105,19 @@ void dlgRentPaymentView::Open(qint32 rentKey) {
   view.Sp_GetPaymentView(rentKey);
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
-    if (DBOpenRecordset(QStringLiteral("SELECT R.RentCd, C.CustNm, func_GetSysCodeName('10', R.RType), "
-                                       "R.RentToTalAmt, R.NetPaidAmt, ") +
-                            database::customers::OrderOwedSql(QStringLiteral("R")) +
-                            QStringLiteral(" FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
-                                           "WHERE R.RentKey = ?"),
-                        {rentKey}) &&
-        !gAdoRs->Eof()) {
-      for (int i = 0; i < 3; ++i) view.PLInformat(i)->setText(gAdoRs->Text(i).trimmed());
-      for (int i = 3; i < 6; ++i)
-        view.PLInformat(i)->setText(Won(gAdoRs->Value(i).toLongLong(), WonZero::Shown) + QStringLiteral("원"));
-    }
+    DBReadRows(QStringLiteral("SELECT R.RentCd, C.CustNm, func_GetSysCodeName('10', R.RType) AS RTypeNm, "
+                              "R.RentToTalAmt, R.NetPaidAmt, ") +
+                   database::customers::OrderOwedSql(QStringLiteral("R")) +
+                   QStringLiteral(" AS OwedAmt FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+                                  "WHERE R.RentKey = ?"),
+               {rentKey}, [&](const adodb::Cursor& row) {
+                 int i = 0;
+                 for (const char* field : {"RentCd", "CustNm", "RTypeNm"})
+                   view.PLInformat(i++)->setText(row.Text(QString::fromLatin1(field)).trimmed());
+                 for (const char* field : {"RentToTalAmt", "NetPaidAmt", "OwedAmt"})
+                   view.PLInformat(i++)->setText(
+                       Won(row.Int(row.Column(QString::fromLatin1(field))), WonZero::Shown) + QStringLiteral("원"));
+               });
     DBCloseAll();
   });
   view.ShowModal();
@@ -108,51 +134,22 @@ void dlgRentPaymentView::InitPaymentViewGrid() {
   InitSpread(s);
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 18);
-  // The kind beside each amount: bills and refunds are no payments.
-  const QList<ViewColumn> payments{{"", 0, false, false, 0},
-                                   {"입금일시", 10, true, false, Spread::Rgb(0xF3, 0xF5, 0xF6)},
-                                   {"구분", 6, true, false, 0},
-                                   {"타입", 10, true, false, 0},
-                                   {"수금방식", 10, true, false, 0},
-                                   {"입금금액", 10, false, true, Spread::Rgb(0xFF, 0xFF, 0xD6)},
-                                   {"메모사항", 25, false, false, 0},
-                                   {"처리자", 8, true, false, 0},
-                                   {"등록일시", 18, false, false, 0},
-                                   {"", 0, false, false, 0}};
-  const QList<ViewColumn> statements{{"순번", 0, false, false, 0},
-                                     {"청구월", 8, true, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
-                                     {"발행번호", 14, true, false, 0},
-                                     {"차량번호", 10, true, false, 0},
-                                     {"차량모델", 14, false, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
-                                     {"대여기간", 30, true, false, 0},
-                                     {"대여요금", 10, false, true, 0},
-                                     {"공급가액", 10, false, true, 0},
-                                     {"부가세", 9, false, true, 0},
-                                     {"총청구액", 10, false, true, Spread::Rgb(0xF3, 0xF5, 0xF6)},
-                                     {"비고사항", 20, false, false, 0}};
-  const bool onPayments = TabControl->Tab() <= 0;
-  const QList<ViewColumn>& cols = onPayments ? payments : statements;
-  s->SetMaxCols(int(cols.size()));
-  for (int c = 1; c <= cols.size(); ++c) {
-    const ViewColumn& col = cols[c - 1];
-    s->SetText(c, 0, QString::fromUtf8(col.title));
-    s->SetColWidth(c, col.width);
-    if (col.centred) SetColAlign(s, qint16(c), 2);
-    if (col.number) SetColNumber(s, qint16(c));
-    if (col.back) SetCellColor(s, c, -1, col.back, 0);
-  }
-  HideCol(s, 1);
-  if (onPayments) HideCol(s, 10);
+  const lc::Columns& table = Shown();
+  s->SetMaxCols(int(lc::GridColumns(table).size()));
+  lc::LayOut(s, table);
   s->SetMaxRows(0);
   s->SetReDraw(true);
 }
 
+const listcolumns::Columns& dlgRentPaymentView::Shown() const {
+  return TabControl->Tab() <= 0 ? kRentPaymentViewPayments : kRentPaymentViewStatements;
+}
+
 void dlgRentPaymentView::BindQuery(const QString& sql) {
   if (!DBOpenConnectionWithRetry()) return;
-  if (DBOpenRecordset(sql, {rentKey_.toLongLong()})) {
-    fpSpread->SetDataSource(gAdoRs->Data());
-    fpSpread->SetMaxRows(gAdoRs->RecordCount());
-  }
+  DBFillGrid(
+      fpSpread, sql, {rentKey_.toLongLong()}, [this](const QStringList& names) { return lc::FieldsOf(names, Shown()); },
+      std::function<void(const adodb::Cursor&)>());
   DBCloseAll();
 }
 
@@ -164,10 +161,11 @@ void dlgRentPaymentView::Sp_GetPaymentView(int nRentKey) {
   // The fee type by its current name, which follows the settings.
   Trap([this] {
     BindQuery(QStringLiteral(
-        "SELECT P.OrderPayID, P.PaidDt, CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, "
-        "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), ''), "
-        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), ''), P.PaidAmt, P.Remark, "
-        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd), P.RegDt, P.CashCd "
+        "SELECT P.OrderPayID, P.PaidDt, "
+        "CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END AS PayStatusNm, "
+        "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), '') AS PayTypeNm, "
+        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, P.PaidAmt, "
+        "P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, P.RegDt, P.CashCd "
         "FROM OrderPayment P WHERE P.RentKey = ? "
         "ORDER BY CASE WHEN P.PaidDt IS NULL OR P.PaidDt = '' THEN 1 ELSE 0 END, P.PaidDt DESC, P.OrderPayID DESC"));
   });
@@ -178,8 +176,9 @@ void dlgRentPaymentView::Sp_GetRentPrint() {
   // The billing month is the statement's own date; a line holds only "MM-DD".
   Trap([this] {
     BindQuery(QStringLiteral(
-        "SELECT A.EstSeq, substr(M.EstDt, 1, 7), M.EstNo, A.CarNo, COALESCE(A.CarNm, A.GoodNm), "
-        "COALESCE(A.EstSDT, '') || ' ~ ' || COALESCE(A.EstEDT, ''), A.OUnit, A.OAmt, A.OVat, A.OTAmt, A.Remark "
+        "SELECT A.EstSeq, substr(M.EstDt, 1, 7) AS EstMonth, M.EstNo, A.CarNo, COALESCE(A.CarNm, A.GoodNm) AS CarNm, "
+        "COALESCE(A.EstSDT, '') || ' ~ ' || COALESCE(A.EstEDT, '') AS Period, A.OUnit, A.OAmt, A.OVat, A.OTAmt, "
+        "A.Remark "
         "FROM EstimateSub A INNER JOIN EstimateMst M ON M.EstCd = A.EstCd WHERE M.RentKey = ? "
         "ORDER BY A.RegDt DESC, A.EstSeq DESC"));
   });

@@ -3,6 +3,7 @@
 //
 //   dlgRentPaymentView::Open(rentKey);   // the header from the order, shown modally
 #pragma once
+#include "core/ListColumns.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -40,6 +41,8 @@ class dlgRentPaymentView : public Form {
 
  private:
   void InitPaymentViewGrid();
+  // The columns of the tab shown: the payments, or the statement lines.
+  const listcolumns::Columns& Shown() const;
   void BindQuery(const QString& sql);
 
   QString rentKey_;

@@ -3,6 +3,7 @@
 #include "billing/BillRun.h"
 
 #include "core/DBConnect.h"
+#include "core/ListColumns.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -12,6 +13,7 @@
 #include "core/UserSetMakeEXCEL.h"
 #include "goods/GoodsGrid.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -30,31 +32,31 @@ using namespace vb;
 
 namespace {
 
-constexpr int kPayTargetCols = 14;
 constexpr int kPayTargetFirstYear = 2000;
+namespace lc = listcolumns;
 
-struct PayTargetColumn {
-  const char* title;
-  double width;
-  bool centred;
-  quint32 back;  // 0xBBGGRR; 0 keeps the grid's colour
+// The targets as the bill target procedure names them.
+const lc::Columns kPayTargetColumns = {
+    {QStringLiteral("번호"), "RentKey", 0, lc::Key | lc::Centred | lc::Hidden},
+    {QStringLiteral("선택"), "Chk", 4, lc::Centred},
+    {QStringLiteral("청구월"), "ReqMonth", 10, lc::Centred, nullptr, 0xD6FFFF},
+    {QStringLiteral("고객번호"), "CustCd", 8, lc::Centred, nullptr, 0xD6FFFF},
+    {QStringLiteral("고객성명"), "CustNm", 12, 0, nullptr, 0xF4EAE4},
+    {QStringLiteral("주민/사업"), "JuminNo", 14},
+    {QStringLiteral("결제일"), "PayDt", 6, lc::Centred},
+    {QStringLiteral("청구금액"), "PaidAmt", 10, lc::Number, nullptr, 0xF1FCF7},
+    {QStringLiteral("납부방식"), "PayType", 9, lc::Centred},
+    {QStringLiteral("결제기관"), "BankNm", 12},
+    {QStringLiteral("예금주명"), "DepositNm", 10},
+    {QStringLiteral("주민번호"), "PayJuminNo", 14},
+    {QStringLiteral("계좌(카드)"), "AccountNo", 18},
+    {QString(), "CustKey", 0, lc::Hidden},
 };
-
-const PayTargetColumn kPayTargetColumns[] = {
-    {"번호", 0, true, 0},
-    {"선택", 4, true, 0},
-    {"청구월", 10, true, 0xD6FFFF},
-    {"고객번호", 8, true, 0xD6FFFF},
-    {"고객성명", 12, false, 0xF4EAE4},
-    {"주민/사업", 14, false, 0},
-    {"결제일", 6, true, 0},
-    {"청구금액", 10, false, 0xF1FCF7},
-    {"납부방식", 9, true, 0},
-    {"결제기관", 12, false, 0},
-    {"예금주명", 10, false, 0},
-    {"주민번호", 14, false, 0},
-    {"계좌(카드)", 18, false, 0},
-};
+// The tick of a row, and what the run writes of it.
+const int kPayTargetTick = lc::ColumnOf(kPayTargetColumns, "Chk");
+const int kPayTargetRentKey = lc::ColumnOf(kPayTargetColumns, "RentKey");
+const int kPayTargetCustomer = lc::ColumnOf(kPayTargetColumns, "CustKey");
+const int kPayTargetAmount = lc::ColumnOf(kPayTargetColumns, "PaidAmt");
 
 }  // namespace
 
@@ -137,20 +139,11 @@ void dlgUpdatePay_Target::InitBillTargetGrid() {
     Spread* s = fpSpread;
     s->SetReDraw(false);
     InitSpread(s);
-    s->SetMaxCols(kPayTargetCols);
+    s->SetMaxCols(int(lc::GridColumns(kPayTargetColumns).size()));
     s->SetMaxRows(0);
     s->SetRowHeight(0, 16);
     s->SetRowHeight(-1, 16);
-    for (int c = 1; c <= 13; ++c) {
-      const PayTargetColumn& col = kPayTargetColumns[c - 1];
-      s->SetText(c, 0, QString::fromUtf8(col.title));
-      s->SetColWidth(c, col.width);
-      if (col.centred) SetColAlign(s, qint16(c), 2);
-      if (col.back != 0) SetCellColor(s, c, -1, qint64(col.back), 0);
-    }
-    SetColNumber(s, 8);
-    HideCol(s, 1);
-    HideCol(s, 14);
+    lc::LayOut(s, kPayTargetColumns);
     s->SetReDraw(true);
   });
 }
@@ -171,10 +164,13 @@ void dlgUpdatePay_Target::LoadBillTargets() {
   DataLoading->show();
   DataLoading->repaint();
   // The targets go into the grid as they are read, without a recordset.
-  if (DBFillGrid(fpSpread, QStringLiteral("EXEC sGet_ChareTarget ?"), {BillingMonth()})) {
+  if (DBFillGrid(
+          fpSpread, QStringLiteral("EXEC sGet_ChareTarget ?"), {BillingMonth()},
+          [](const QStringList& names) { return lc::FieldsOf(names, kPayTargetColumns); },
+          std::function<void(const adodb::Cursor&)>())) {
     // Every row comes ticked: the column's picture, which a click on a row
     // overrides for that cell alone.
-    SetCellPicture(fpSpread, 2, -1, ImgStatus[1]);
+    SetCellPicture(fpSpread, kPayTargetTick, -1, ImgStatus[1]);
     ticked_ = fpSpread->MaxRows();
     ShowCount();
   }
@@ -183,7 +179,7 @@ void dlgUpdatePay_Target::LoadBillTargets() {
 }
 
 bool dlgUpdatePay_Target::Ticked(int row) const {
-  return fpSpread->PictureAt(2, row).cacheKey() == ImgStatus[1].cacheKey();
+  return fpSpread->PictureAt(kPayTargetTick, row).cacheKey() == ImgStatus[1].cacheKey();
 }
 
 void dlgUpdatePay_Target::fpSpread_Click(int, int row) {
@@ -192,7 +188,7 @@ void dlgUpdatePay_Target::fpSpread_Click(int, int row) {
   if (row < 1 || row > fpSpread->MaxRows()) return;
   Trap([&] {
     const bool on = !Ticked(row);
-    SetCellPicture(fpSpread, 2, row, ImgStatus[on ? 1 : 0]);
+    SetCellPicture(fpSpread, kPayTargetTick, row, ImgStatus[on ? 1 : 0]);
     ticked_ += on ? 1 : -1;
     ShowCount();
   });
@@ -218,9 +214,9 @@ void dlgUpdatePay_Target::WriteBills() {
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
     if (!Ticked(r)) continue;
     billing::MonthBill b;
-    b.rentKey = fpSpread->CellValue(1, r).toLongLong();
-    b.custCd = fpSpread->CellValue(kPayTargetCols, r).toLongLong();
-    b.amount = fpSpread->CellValue(8, r).toLongLong();
+    b.rentKey = fpSpread->CellValue(kPayTargetRentKey, r).toLongLong();
+    b.custCd = fpSpread->CellValue(kPayTargetCustomer, r).toLongLong();
+    b.amount = fpSpread->CellValue(kPayTargetAmount, r).toLongLong();
     run << b;
   }
   bool written = false;
@@ -255,7 +251,7 @@ void dlgUpdatePay_Target::ConnectOpener(QObject* opener, const QString& name, Op
 void dlgUpdatePay_Target::BtnExcel_Click() {
   if (gBusy != 0 || fpSpread->MaxRows() == 0) return;
   Trap([this] {
-    SpreadToExcel(fpSpread, this, GetCellText(fpSpread, 3, 1) + QStringLiteral(" 청구내역"), 0);
+    SpreadToExcel(fpSpread, this, GetCellText(fpSpread, lc::ColumnOf(kPayTargetColumns, "ReqMonth"), 1) + QStringLiteral(" 청구내역"), 0);
   });
 }
 

@@ -92,19 +92,19 @@ void dlgUpdatePaying::Form_Load() {
   BusyGuard busy(this);
   const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
   txtUpdate(0)->setText(today);
-  SetTagOf(txtUpdate(0), today);
+  calendarDay_ = today;
 }
 
 void dlgUpdatePaying::BtnDtSelect_Click() {
   if (gBusy != 0) return;
-  ToggleCalendarPanel(PlMonthView, monthView, TagOf(txtUpdate(0)));
+  ToggleCalendarPanel(PlMonthView, monthView, calendarDay_);
 }
 
 void dlgUpdatePaying::MonthView_DateClick(const QDate& date) {
   if (gBusy != 0) return;
   const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
   txtUpdate(0)->setText(day);
-  SetTagOf(txtUpdate(0), day);
+  calendarDay_ = day;
   txtReason->setFocus();
   PlMonthView->hide();
 }

@@ -17,7 +17,7 @@ class dlgUpdatePaying : public EditorForm {
   QLabel* LblKey;
   QLabel* PLGoodNm;                       // the customer (and business) name
   ControlArray<QLabel> LblTitle;          // 0 the date, 2 the reason, 3 the customer
-  ControlArray<QLineEdit> txtUpdate;      // 0 the date "YYYY-MM-DD" (Tag: the calendar's start)
+  ControlArray<QLineEdit> txtUpdate;      // 0 the date "YYYY-MM-DD"
   QPlainTextEdit* txtReason;              // the reason, named "txtUpdate(1)"
   ControlArray<QFrame> PLtxtBack;         // 1 the reason's panel
   ControlArray<QPushButton> BtnDtSelect;  // 0 the calendar
@@ -35,4 +35,6 @@ class dlgUpdatePaying : public EditorForm {
   bool CheckRecord() override;
   bool WriteRecord() override;
   void SaySaved() override;
+
+  QString calendarDay_;  // the day the calendar opens on: today, or the one last chosen
 };

@@ -15,6 +15,7 @@
 #include "core/ScreenValues.h"
 #include "database/procedures/billing.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MonthView.h"
@@ -196,17 +197,17 @@ void dlgUpdatePayment::ShowPoints() {
   if (cust.isEmpty()) return;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
-    if (DBOpenRecordset(QStringLiteral("SELECT COALESCE(C.TPoint, 0) - COALESCE(C.UsePoint, 0) AS UsePoint, C.CustNm, "
-                                       "(SELECT COUNT(*) FROM RentOrder R WHERE R.CustCd = C.CustCd AND R.RStatus <> '4') "
-                                       "AS UseCnt FROM Customer C WHERE C.CustCd = ?"),
-                        {cust.toLongLong()}) &&
-        !gAdoRs->Eof()) {
-      const qint64 balance = gAdoRs->Value(QStringLiteral("UsePoint")).toLongLong();
-      PlPoint->setText(gAdoRs->Text(QStringLiteral("CustNm")).trimmed() + QStringLiteral("님의 포인트 잔액 : ") +
-                       GroupedNumber(balance) + QStringLiteral("  / 이용횟수 : ") +
-                       GroupedNumber(gAdoRs->Value(QStringLiteral("UseCnt")).toLongLong()));
-      payment.points = balance;
-    }
+    DBReadRows(QStringLiteral("SELECT COALESCE(C.TPoint, 0) - COALESCE(C.UsePoint, 0) AS UsePoint, C.CustNm, "
+                              "(SELECT COUNT(*) FROM RentOrder R WHERE R.CustCd = C.CustCd AND R.RStatus <> '4') "
+                              "AS UseCnt FROM Customer C WHERE C.CustCd = ?"),
+               {cust.toLongLong()}, [this](const adodb::Cursor& row) {
+                 const qint64 balance = row.Int(row.Column(QStringLiteral("UsePoint")));
+                 PlPoint->setText(row.Text(QStringLiteral("CustNm")).trimmed() +
+                                  QStringLiteral("님의 포인트 잔액 : ") + GroupedNumber(balance) +
+                                  QStringLiteral("  / 이용횟수 : ") +
+                                  GroupedNumber(row.Int(row.Column(QStringLiteral("UseCnt")))));
+                 payment.points = balance;
+               });
     DBCloseAll();
   });
 }

@@ -1,7 +1,9 @@
 #include "billing/frmRenterDelay.h"
 
 #include "billing/dlgUpdatePaying.h"
+#include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ListQuery.h"
 #include "platform/forms/MonthView.h"
 #include "platform/forms/TabControl.h"
 #include "rental_lists/RentalListTestFixture.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -248,4 +251,74 @@ TEST_F(ArrearsListTest, TheListPagesItsOrdersAndTotalsThemAll) {
   w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
   w.cbViewCount_Click();
   check(keys);
+}
+
+// The list's query alone, as the window runs it: each value under its
+// caption, and the search fields, date kinds, tabs and type narrowing it.
+TEST_F(ArrearsListTest, TheQueryReadsTheOrdersWithoutAWindow) {
+  const qint64 a = Order(10000, {});
+  const qint64 b = Order(300000, {{"0", 2000}, {"1", 5000}}, "1");
+  Exec("UPDATE Customer SET CorpNm = '길동상사' WHERE CustCd = (SELECT CustCd FROM RentOrder WHERE RentKey = ?)", {a});
+  Exec("UPDATE RentOrder SET PayDting = '2024-05-20', PayDtRemark = '월말 입금' WHERE RentKey = ?", {b});
+  const listcolumns::Columns table = frmRenterDelay::Columns();
+  const listcolumns::Columns grid = listcolumns::GridColumns(table);
+  auto under = [&](const QStringList& row, const QString& caption) {
+    for (int i = 0; i < grid.size(); ++i)
+      if (grid[i].caption == caption) return row.value(i);
+    ADD_FAILURE() << caption.toStdString();
+    return QString();
+  };
+  auto keys = [&](const QList<QStringList>& rows) {
+    QList<qint64> out;
+    for (const QStringList& r : rows) out << r.value(listcolumns::ColumnWith(table, listcolumns::Key) - 1).toLongLong();
+    return out;
+  };
+  frmRenterDelay::Filter all;
+  all.page.lastRow = 30;
+  ASSERT_TRUE(DBOpenConnection());
+  const QList<QStringList> rows = listquery::Rows(frmRenterDelay::Query(all), table);
+  ASSERT_EQ(keys(rows), (QList<qint64>{a, b}));
+  const struct {
+    const char* caption;
+    QString a, b;
+  } cells[] = {{"계약번호", "R1", "R1"},          {"고객성명", "홍길동", "홍길동"},
+               {"사업자명", "길동상사", ""},      {"입금금액", "0", "2000"},
+               {"미납횟수", "0", "1"},            {"미납금액", "10000", "5000"},
+               {"입금예정일", "", "2024-05-20"}, {"미납사유", "", "월말 입금"}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(under(rows[0], c.caption), c.a);
+    EXPECT_EQ(under(rows[1], c.caption), c.b);
+  }
+
+  const struct {
+    const char* what;
+    std::function<void(frmRenterDelay::Filter&)> narrow;
+    QList<qint64> keys;
+  } filters[] = {
+      {"the business name", [](auto& f) { f.search = {0, "상사"}; }, {a}},
+      {"the goods", [](auto& f) { f.search = {2, "캠코더"}; }, {a, b}},
+      {"the remark", [](auto& f) { f.search = {4, "없음"}; }, {}},
+      {"the promised day", [](auto& f) { f.search = {0, "", 1, QDate(2024, 5, 20), QDate(2024, 5, 20)}; }, {b}},
+      {"the registration day", [](auto& f) { f.search = {0, "", 4, QDate(2024, 5, 20), QDate(2024, 5, 20)}; }, {}},
+      {"one open bill", [](auto& f) { f.tab = 1; }, {b}},
+      {"the monthly rentals", [](auto& f) { f.type = "1"; }, {b}},
+  };
+  for (const auto& c : filters) {
+    SCOPED_TRACE(c.what);
+    frmRenterDelay::Filter f = all;
+    c.narrow(f);
+    EXPECT_EQ(keys(listquery::Rows(frmRenterDelay::Query(f), table)), c.keys);
+  }
+  // The totals are of every matching order, whatever the page.
+  frmRenterDelay::Filter first = all;
+  first.page.lastRow = 1;
+  EXPECT_EQ(keys(listquery::Rows(frmRenterDelay::Query(first), table)), QList<qint64>{a});
+  const listquery::Query totals = frmRenterDelay::TotalsQuery(first);
+  QVariantList sums;
+  ASSERT_TRUE(DBReadRows(totals.Text(), totals.args, [&](const adodb::Cursor& row) {
+    for (int c = 0; c < 5; ++c) sums << row.Int(c);
+  }));
+  EXPECT_EQ(sums, (QVariantList{2, 17000, 2000, 1, 15000}));
+  DBCloseAll();
 }

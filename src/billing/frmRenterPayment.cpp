@@ -1,6 +1,7 @@
 #include "billing/frmRenterPayment.h"
 
 #include "billing/KindTotals.h"
+#include "billing/ListSearch.h"
 #include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
@@ -16,7 +17,6 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
-#include "platform/db/Dialect.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -38,22 +38,42 @@ namespace {
 
 const QString kRenterPaymentModule = QStringLiteral("A0008");
 const QString kRenterPaymentTitle = QStringLiteral("수납내역");
-// The kind of row in the hidden last column, in panel order.
-const char* const kRenterPaymentKinds[] = {"0", "1", "2"};
+// The list's own commands, by their BtnFunc index.
+constexpr int kRenterPaymentCmdOrder = 0;
+constexpr int kRenterPaymentCmdSms = 6;
+constexpr int kRenterPaymentCmdMail = 7;
+constexpr int kRenterPaymentCmdHistory = 8;
+
+// The rows the filters match, from their FROM on: the filters read these
+// tables only; the names are looked up for the page's rows.
+listquery::Query PaymentMatching(const frmRenterPayment::Filter& f) {
+  listquery::Query q{QStringLiteral("FROM OrderPayment P INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
+                                    "INNER JOIN Customer C ON C.CustCd = R.CustCd")};
+  // Numbers are found with or without their dashes.
+  listquery::AddSearchConditions(frmRenterPayment::Columns(), f.search, q);
+  if (f.payType > 0) q.Where(QStringLiteral("P.PayType = ?"), {f.payType});
+  if (f.paidType > 0) q.Where(QStringLiteral("P.PaidType = ?"), {f.paidType});
+  if (f.kind >= 0) q.Where(QStringLiteral("P.PayStatus = ?"), {QString::number(f.kind)});
+  if (f.receivedOnly) q.Where(QStringLiteral("P.PayStatus = '0'"));
+  listwindow::AddOwnBranch(q.conds, q.args, QStringLiteral("R.OutAgentCd"));
+  return q;
+}
 
 }  // namespace
 
 frmRenterPayment::frmRenterPayment()
     : RentalListFrame(QStringLiteral("frmRenterPayment"), kRenterPaymentTitle, QString(), 6, {}) {
-  AddCommands({{0, QStringLiteral("확인(F3)"), Qt::Key_F2, Right::Update},
-               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
-               {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete},
-               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
-               {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
-               {kCmdClose, QStringLiteral("닫기(E)")},
-               {6, QStringLiteral("문자발송"), 0, Right::Etc},
-               {7, QStringLiteral("메일발송"), 0, Right::Etc},
-               {8, QStringLiteral("수납이력")}},
+  AddCommands({{kRenterPaymentCmdOrder, QStringLiteral("확인(F3)"), Qt::Key_F2, Right::Update, [this] { OpenOrder(); }},
+               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update, [this] { EditPayment(); }},
+               {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete, [this] { DeletePayment(); }},
+               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print,
+                [this] { listwindow::ExportGrid(fpSpread, this, kRenterPaymentModule, kRenterPaymentTitle); }},
+               {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print,
+                [this] { listwindow::PrintGrid(fpSpread, kRenterPaymentModule); }},
+               {kCmdClose, QStringLiteral("닫기(E)"), 0, Right::None, [this] { CloseList(); }},
+               {kRenterPaymentCmdSms, QStringLiteral("문자발송"), 0, Right::Etc, [this] { SendSms(); }},
+               {kRenterPaymentCmdMail, QStringLiteral("메일발송"), 0, Right::Etc, [this] { SendMail(); }},
+               {kRenterPaymentCmdHistory, QStringLiteral("수납이력"), 0, Right::None, [this] { ShowHistory(); }}},
               kRenterPaymentModule);
   // This list filters by fee type, means and kind instead.
   for (QWidget* w : {static_cast<QWidget*>(CbType), static_cast<QWidget*>(CbAgent), static_cast<QWidget*>(BtnSerchSub)})
@@ -67,14 +87,83 @@ frmRenterPayment::frmRenterPayment()
   AddPageFooter();
 }
 
+listcolumns::Columns frmRenterPayment::Columns() {
+  namespace lc = listcolumns;
+  return {
+      {QString(), "OrderPayID", 0, lc::Key | lc::Hidden},
+      {QString(), "RentKey", 0, lc::Hidden},
+      {QString(), "CustCd", 0, lc::Hidden},
+      {QStringLiteral("정산월"), "ReqMonthNm", 8, lc::Centred},
+      {QStringLiteral("구분"), "PayStatusNm", 6, lc::Centred, nullptr, kGreen},
+      {QStringLiteral("수납일시"), "PaidDt", 10, lc::Centred | lc::DateKind, "P.PaidDt", Spread::Rgb(0xE4, 0xEA, 0xF4)},
+      {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred},
+      {QStringLiteral("상품명"), "GoodNm", 15},
+      {QStringLiteral("이외"), "GoodCntNm", 6, lc::Centred},
+      {QStringLiteral("고객성명"), "CustNm", 12, lc::Search, "C.CustNm"},
+      {QStringLiteral("주민/사업"), "JuminNo", 14, lc::Search, "C.JuminNo"},
+      // Sought in both numbers, with or without their dashes.
+      {QStringLiteral("전화번호"), "TelNo", 12, lc::Hidden | lc::Search | lc::Dashless, "C.TelNo,C.HPhoneNo"},
+      {QStringLiteral("휴대전화"), "HPhoneNo", 12},
+      {QStringLiteral("타입"), "PayTypeNm", 10, lc::Centred, nullptr, kYellow},
+      {QStringLiteral("결제방식"), "PaidTypeNm", 10, lc::Centred},
+      {QStringLiteral("수납금액"), "PaidAmt", 10, lc::Number | lc::Totals, nullptr, kBlue},
+      {GetGoodEtc7(), "UseRemark1", 12},
+      {GetGoodEtc8(), "UseRemark2", 12},
+      {QStringLiteral("비고사항"), "Remark", 25, lc::Search, "P.Remark"},
+      {QStringLiteral("등록자"), "AdminNm", 8, lc::Centred},
+      {QStringLiteral("등록일시"), "RegDt", DateTimeWidth(18), lc::DateKind, "P.RegDt"},
+      {QStringLiteral("수정자"), "UpdateAdminNm", 8, lc::Centred},
+      {QStringLiteral("수정일시"), "EditDt", DateTimeWidth(18), lc::DateKind, "P.EditDt"},
+      {QString(), "MailAddr", 0, lc::Hidden},
+      {QString(), "PayStatus", 0, lc::Hidden},
+  };
+}
+
+listquery::Query frmRenterPayment::TotalsQuery(const Filter& f) {
+  return billing::KindTotalsQuery(QStringLiteral("P"), PaymentMatching(f));
+}
+
+listquery::Query frmRenterPayment::Query(const Filter& f) {
+  const QString columns = QStringLiteral(
+      "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2) "
+      "AS ReqMonthNm, CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END AS PayStatusNm, "
+      "P.PaidDt, func_GetSysCodeName('10', R.RType) AS RTypeNm, "
+      "(SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = R.RGoodCd) AS GoodNm, "
+      "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END AS GoodCntNm, "
+      "C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, "
+      "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), '') AS PayTypeNm, "
+      "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, P.PaidAmt, "
+      "R.UseRemark1, R.UseRemark2, P.Remark, "
+      "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, P.RegDt, "
+      "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, P.EditDt, C.MailAddr, "
+      "P.PayStatus ");
+  // The payment's key last, so that a page's rows stay put between pages;
+  // the page's rows are chosen and sorted before their names are read. The
+  // matching rows are gathered first, by the filters' own indexes: a
+  // server's planner would otherwise walk the billing month's index in the
+  // list's order and test every payment of every month against the days.
+  // The page's keys lead the joins, which a server keeps in the order
+  // written.
+  const listquery::Query matching = PaymentMatching(f);
+  listquery::Query q{QStringLiteral("WITH Matching AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth %1) %2"
+                                    "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth DESC, "
+                                    "M.OrderPayID LIMIT ? OFFSET ?) Paged "
+                                    "INNER JOIN OrderPayment P ON P.OrderPayID = Paged.OrderPayID "
+                                    "INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
+                                    "INNER JOIN Customer C ON C.CustCd = R.CustCd")
+                         .arg(matching.Text(), columns),
+                     matching.args + QVariantList{f.page.Limit(), f.page.Offset()}};
+  q.OrderBy(QStringLiteral("P.ReqMonth DESC, P.OrderPayID"));
+  return q;
+}
+
 void frmRenterPayment::LoadFilters() {
   const char* zero[] = {"입금건수 : 0건", "입금금액 : 0원", "미수건수 : 0건",
                         "미수금액 : 0원", "환불건수 : 0건", "환불금액 : 0원"};
   for (int i = 0; i < 6; ++i) PlMain(i)->setText(QString::fromUtf8(zero[i]));
   InitPaymentGrid();
   CbSerch->clear();
-  CbSerch->addItems({QStringLiteral("고객성명"), QStringLiteral("주민/사업"), QStringLiteral("전화번호"),
-                     QStringLiteral("비고사항")});
+  CbSerch->addItems(listcolumns::Captions(Columns(), listcolumns::Search));
   CbSerch->setCurrentIndex(0);
   FillDateKinds(0);
   FillFilter(CbPayType(2), QStringLiteral("   - 수납구분 - "),
@@ -95,7 +184,7 @@ void frmRenterPayment::FillCombos() {
 
 QList<QPair<QString, int>> frmRenterPayment::DateKinds(int, int* selected) const {
   *selected = 1;
-  return {{QStringLiteral("수납일시"), 0}, {QStringLiteral("등록일시"), 1}, {QStringLiteral("수정일시"), 2}};
+  return billing::DateKindEntries(Columns());
 }
 
 bool frmRenterPayment::RefreshAllowed() { return CheckRightRead(kRenterPaymentModule); }
@@ -120,127 +209,37 @@ void frmRenterPayment::TabControl_Click() {
 
 void frmRenterPayment::InitPaymentGrid() {
   Trap([this] {
-    namespace lc = listcolumns;
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    LayOutColumns(0, 18,
-                  {
-                      {QString(), "OrderPayID", 0, lc::Key | lc::Hidden},
-                      {QString(), "RentKey", 0, lc::Hidden},
-                      {QString(), "CustCd", 0, lc::Hidden},
-                      {QStringLiteral("정산월"), "ReqMonthNm", 8, lc::Centred},
-                      {QStringLiteral("구분"), "PayStatusNm", 6, lc::Centred, nullptr, kGreen},
-                      {QStringLiteral("수납일시"), "PaidDt", 10, lc::Centred, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
-                      {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred},
-                      {QStringLiteral("상품명"), "GoodNm", 15},
-                      {QStringLiteral("이외"), "GoodCntNm", 6, lc::Centred},
-                      {QStringLiteral("고객성명"), "CustNm", 12},
-                      {QStringLiteral("주민/사업"), "JuminNo", 14},
-                      {QStringLiteral("전화번호"), "TelNo", 12, lc::Hidden},
-                      {QStringLiteral("휴대전화"), "HPhoneNo", 12},
-                      {QStringLiteral("타입"), "PayTypeNm", 10, lc::Centred, nullptr, kYellow},
-                      {QStringLiteral("결제방식"), "PaidTypeNm", 10, lc::Centred},
-                      {QStringLiteral("수납금액"), "PaidAmt", 10, lc::Number | lc::Totals, nullptr, kBlue},
-                      {GetGoodEtc7(), "UseRemark1", 12},
-                      {GetGoodEtc8(), "UseRemark2", 12},
-                      {QStringLiteral("비고사항"), "Remark", 25},
-                      {QStringLiteral("등록자"), "AdminNm", 8, lc::Centred},
-                      {QStringLiteral("등록일시"), "RegDt", DateTimeWidth(18)},
-                      {QStringLiteral("수정자"), "UpdateAdminNm", 8, lc::Centred},
-                      {QStringLiteral("수정일시"), "EditDt", DateTimeWidth(18)},
-                      {QString(), "MailAddr", 0, lc::Hidden},
-                      {QString(), "PayStatus", 0, lc::Hidden},
-                  });
+    LayOutColumns(0, 18, Columns());
     s->SetMaxRows(0);
     s->SetReDraw(true);
   });
 }
 
+frmRenterPayment::Filter frmRenterPayment::FilterChosen() const {
+  Filter f;
+  f.search = SearchChoice();
+  if (CbPayType(0)->currentIndex() > 0) f.payType = CbPayType(0)->currentData().toLongLong();
+  if (CbPayType(1)->currentIndex() > 0) f.paidType = CbPayType(1)->currentData().toLongLong();
+  if (CbPayType(2)->currentIndex() > 0) f.kind = CbPayType(2)->currentData().toInt();
+  f.receivedOnly = TabControl->Tab() > 0;
+  return f;
+}
+
 void frmRenterPayment::LoadPaymentList() {
   WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterPaymentModule)) return false;
-    const adodb::Dialect& dialect = DBDialect();
-    const QString columns = QStringLiteral(
-        "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2) "
-        "AS ReqMonthNm, CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END AS PayStatusNm, "
-        "P.PaidDt, func_GetSysCodeName('10', R.RType) AS RTypeNm, "
-        "(SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = R.RGoodCd) AS GoodNm, "
-        "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END AS GoodCntNm, "
-        "C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, "
-        "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), '') AS PayTypeNm, "
-        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, P.PaidAmt, "
-        "R.UseRemark1, R.UseRemark2, P.Remark, "
-        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, P.RegDt, "
-        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, P.EditDt, C.MailAddr, "
-        "P.PayStatus ");
-    // The filters read these tables only; the names are looked up for the page's rows.
-    QString sql = QStringLiteral(
-        "FROM OrderPayment P INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
-        "INNER JOIN Customer C ON C.CustCd = R.CustCd WHERE 1 = 1");
-    QVariantList params;
-    auto contains = [&](const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; };
-    const QString text = TxtSerch->text().trimmed();
-    if (!text.isEmpty()) {
-      switch (CbSerch->currentIndex()) {
-        case 0: sql += QStringLiteral(" AND ") + dialect.Like(QStringLiteral("C.CustNm")); params << contains(text); break;
-        case 1: sql += QStringLiteral(" AND ") + dialect.Like(QStringLiteral("C.JuminNo")); params << contains(text); break;
-        case 2: {
-          // Numbers are found with or without their dashes.
-          const QString digits = contains(QString(text).remove(u'-'));
-          sql += QStringLiteral(" AND (") + dialect.Like(QStringLiteral("REPLACE(COALESCE(C.TelNo, ''), '-', '')")) +
-                 QStringLiteral(" OR ") + dialect.Like(QStringLiteral("REPLACE(COALESCE(C.HPhoneNo, ''), '-', '')")) +
-                 u')';
-          params << digits << digits;
-          break;
-        }
-        case 3: sql += QStringLiteral(" AND ") + dialect.Like(QStringLiteral("P.Remark")); params << contains(text); break;
-        default: break;
-      }
-    }
-    AddDayRange(&sql, &params, {QStringLiteral("P.PaidDt"), QStringLiteral("P.RegDt"), QStringLiteral("P.EditDt")});
-    if (CbPayType(0)->currentIndex() > 0) {
-      sql += QStringLiteral(" AND P.PayType = ?");
-      params << CbPayType(0)->currentData().toLongLong();
-    }
-    if (CbPayType(1)->currentIndex() > 0) {
-      sql += QStringLiteral(" AND P.PaidType = ?");
-      params << CbPayType(1)->currentData().toLongLong();
-    }
-    if (CbPayType(2)->currentIndex() > 0) {
-      sql += QStringLiteral(" AND P.PayStatus = ?");
-      params << QString::number(CbPayType(2)->currentData().toInt());
-    }
-    if (TabControl->Tab() > 0) sql += QStringLiteral(" AND P.PayStatus = '0'");
-    listwindow::AddOwnBranch(sql, params, QStringLiteral("R.OutAgentCd"));
+    Filter f = FilterChosen();
     // Counted and summed by kind over every matching row, not the page.
-    if (!DBOpenRecordset(QStringLiteral("SELECT P.PayStatus, COUNT(*), SUM(P.PaidAmt) ") + sql +
-                             QStringLiteral(" GROUP BY P.PayStatus"),
-                         params))
-      return true;
-    const billing::KindTotals totals = billing::TotalsByKind(*gAdoRs);
+    billing::KindTotals totals;
+    if (!billing::ReadTotalsByKind(TotalsQuery(f), totals)) return true;
     const qint64* counts = totals.counts;
     const qint64* sums = totals.sums;
-    const listpaging::Page page = ShowPages(totals.rows);
-    // The payment's key last, so that a page's rows stay put between pages;
-    // the page's rows are chosen and sorted before their names are read. The
-    // matching rows are gathered first, by the filters' own indexes: a
-    // server's planner would otherwise walk the billing month's index in the
-    // list's order and test every payment of every month against the days.
-    // The page's keys lead the joins, which a server keeps in the order
-    // written.
-    const QString order = QStringLiteral(" ORDER BY P.ReqMonth DESC, P.OrderPayID");
-    params << PageLimits(page);
+    f.page = ShowPages(totals.rows);
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    if (!FillRows(QStringLiteral("WITH Matching AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth %1) %2"
-                                 "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth DESC, "
-                                 "M.OrderPayID LIMIT ? OFFSET ?) Paged "
-                                 "INNER JOIN OrderPayment P ON P.OrderPayID = Paged.OrderPayID "
-                                 "INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
-                                 "INNER JOIN Customer C ON C.CustCd = R.CustCd")
-                          .arg(sql, columns) +
-                      order,
-                  params)) {
+    if (!FillRows(Query(f))) {
       s->SetReDraw(true);
       return true;
     }
@@ -265,26 +264,21 @@ void frmRenterPayment::LoadPaymentList() {
   });
 }
 
-void frmRenterPayment::RunCommand(int index) {
+// The row's order opens for an edit, under the list's update right.
+void frmRenterPayment::OpenOrder() {
   QString key;
-  switch (index) {
-    case 0:
-      // The order opens for an edit, under the list's update right.
-      if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
-                      vbExclamation))
-        return;
-      Trap([this] { OpenOrderForEdit(GetCellText(fpSpread, 2, fpSpread->ActiveRow()), false); });
-      break;
-    case 1: EditPayment(); break;
-    case 2: DeletePayment(); break;
-    case 3: listwindow::ExportGrid(fpSpread, this, kRenterPaymentModule, kRenterPaymentTitle); break;
-    case 4: listwindow::PrintGrid(fpSpread, kRenterPaymentModule); break;
-    case 5: CloseList(); break;
-    case 6: Trap([this] { SendSMSGrid(fpSpread, 1, 10, 13, false, 0); }); break;
-    case 7: Trap([this] { MailGrid(10, 24); }); break;
-    case 8: ShowHistory(); break;
-    default: break;
-  }
+  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
+              vbExclamation))
+    return;
+  Trap([this] { OpenOrderForEdit(GetCellText(fpSpread, ColumnOf("RentKey"), fpSpread->ActiveRow()), false); });
+}
+
+void frmRenterPayment::SendSms() {
+  Trap([this] { SendSMSGrid(fpSpread, KeyColumn(), ColumnOf("CustNm"), ColumnOf("HPhoneNo"), false, 0); });
+}
+
+void frmRenterPayment::SendMail() {
+  Trap([this] { MailGrid(ColumnOf("CustNm"), ColumnOf("MailAddr")); });
 }
 
 void frmRenterPayment::EditPayment() {
@@ -296,10 +290,10 @@ void frmRenterPayment::EditPayment() {
   const qint32 row = fpSpread->ActiveRow();
   EditRow = row;
   Trap([&] {
+    auto cell = [&](const char* field) { return GetCellText(fpSpread, ColumnOf(field), row); };
     auto& editor = forms::Get<dlgUpdatePayment>();
     editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
-    editor.OpenForRow(Name(), GetCellText(fpSpread, 2, row), GetCellText(fpSpread, 3, row),
-                      GetCellText(fpSpread, 10, row), key.toInt());
+    editor.OpenForRow(Name(), cell("RentKey"), cell("CustCd"), cell("CustNm"), key.toInt());
   });
 }
 
@@ -310,19 +304,18 @@ void frmRenterPayment::DeletePayment() {
                   vbCritical))
     return;
   const qint32 row = fpSpread->ActiveRow();
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 6, row) + QStringLiteral("일에 ") +
-                 GetCellText(fpSpread, 10, row) + QStringLiteral("님에 대해 처리된 수납내역을 삭제하시겠습니까.?"),
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("PaidDt"), row) + QStringLiteral("일에 ") +
+                 GetCellText(fpSpread, ColumnOf("CustNm"), row) +
+                 QStringLiteral("님에 대해 처리된 수납내역을 삭제하시겠습니까.?"),
              vbYesNo + vbQuestion, QStringLiteral("수납내역 삭제")) != vbYes)
     return;
   bool deleted = false;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
+  OnConnection([&] {
     deleted = DBExecute(QStringLiteral("EXEC sD_OrderPayment ?"), {key.toLongLong()});
     if (deleted)
       MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당일시에 처리된 내역이 삭제 되었습니다."), vbInformation,
              kRenterPaymentTitle);
   });
-  TrapSilently([] { DBCloseAll(); });
   if (deleted) BtnSerch_Click();
 }
 
@@ -331,6 +324,6 @@ void frmRenterPayment::ShowHistory() {
   if (!RowKey(&key, QStringLiteral("확인 : 조회할 대상을 선택하여 주십시오."), QStringLiteral("수납이력"),
                   vbExclamation))
     return;
-  const qint32 rentKey = qint32(GetCellText(fpSpread, 2, fpSpread->ActiveRow()).toLongLong());
+  const qint32 rentKey = qint32(GetCellText(fpSpread, ColumnOf("RentKey"), fpSpread->ActiveRow()).toLongLong());
   Trap([&] { dlgRentPaymentView::Open(rentKey); });
 }
