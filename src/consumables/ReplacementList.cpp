@@ -42,6 +42,21 @@ ReplacementList::ReplacementList(const Description& d, int counters, const QStri
   CbAgent = AddFilter();
 }
 
+listcolumns::Columns ReplacementList::KeyColumns() {
+  namespace lc = listcolumns;
+  return {{"", "RpID", 0, lc::Key | lc::Hidden}, {"", "GoodCd", 0, lc::Hidden}};
+}
+
+listcolumns::Columns ReplacementList::ItemColumns(double categoryWidth, double supplyWidth) {
+  namespace lc = listcolumns;
+  return {{"상품번호", "GoodMNo", 11, lc::Centred},
+          {"상품명", "GoodNm", 18, 0, nullptr, Spread::Rgb(241, 243, 250)},
+          {"시리얼넘버", "SerialNo", 11},
+          {"관리담당", "GoodAdminNm", 10, lc::Centred},
+          {"구분", "CategoryNm", categoryWidth, lc::Centred, nullptr, Spread::Rgb(241, 243, 250)},
+          {"처리항목", "SpNm", supplyWidth, 0, nullptr, Spread::Rgb(252, 250, 243)}};
+}
+
 listcolumns::Columns ReplacementList::SearchFields() {
   namespace lc = listcolumns;
   return {{"상품명칭", nullptr, 0, lc::Search | lc::NoColumn, "B.GoodNm"},

@@ -32,7 +32,11 @@ class ReplacementList : public ListFrame {
     QDate today = {};
     bool overdue = false;
   };
-  // The search fields both lists share, as entries of their tables.
+  // The entries both lists' tables share: the hidden RpID (the key) and
+  // GoodCd; the item's columns of ItemColumnsSql, the category and the
+  // consumable as wide as given; the search fields.
+  static listcolumns::Columns KeyColumns();
+  static listcolumns::Columns ItemColumns(double categoryWidth, double supplyWidth);
   static listcolumns::Columns SearchFields();
 
  protected:

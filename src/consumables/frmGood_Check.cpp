@@ -29,29 +29,22 @@ const QString kHistoryDay = QStringLiteral("yyyy-MM-dd");
 constexpr int kCmdHistoryItem = 0;
 
 namespace lc = listcolumns;
-const lc::Columns kHistoryColumns = [] {
-  lc::Columns table = {
-      {"", "RpID", 0, lc::Key | lc::Hidden},
-      {"", "GoodCd", 0, lc::Hidden},
-      {"처리일시", "RpSDt", 10, lc::Centred | lc::DateKind, "A.RpSDt", Spread::Rgb(241, 243, 250)},
-      {"상품번호", "GoodMNo", 11, lc::Centred},
-      {"상품명", "GoodNm", 18, 0, nullptr, Spread::Rgb(241, 243, 250)},
-      {"시리얼넘버", "SerialNo", 11},
-      {"관리담당", "GoodAdminNm", 10, lc::Centred},
-      {"구분", "CategoryNm", 9, lc::Centred, nullptr, Spread::Rgb(241, 243, 250)},
-      {"처리항목", "SpNm", 12, 0, nullptr, Spread::Rgb(252, 250, 243)},
-      {"주기", "RpCycle", 8, lc::Centred},
-      {"다음예정일", "RpEDt", 10, lc::Centred | lc::DateKind, "A.RpEDt"},
-      {"처리비용", "RpAmt", 10, lc::Number | lc::Totals},
-      {"처리결과", "Remark", 40},
-      {"영업소", "AgentNm", 10, lc::Centred},
-      {"등록자", "AdminNm", 9, lc::Centred},
-      {"등록일시", "RegDt", 18, lc::DateKind, "A.RegDt"},
-      {"수정자", "UpdateAdminNm", 9, lc::Centred},
-      {"수정일시", "EditDt", 18, lc::DateKind, "A.EditDt"},
-  };
-  return table + ReplacementList::SearchFields();
-}();
+const lc::Columns kHistoryColumns =
+    ReplacementList::KeyColumns() +
+    lc::Columns{{"처리일시", "RpSDt", 10, lc::Centred | lc::DateKind, "A.RpSDt", Spread::Rgb(241, 243, 250)}} +
+    ReplacementList::ItemColumns(9, 12) +
+    lc::Columns{
+        {"주기", "RpCycle", 8, lc::Centred},
+        {"다음예정일", "RpEDt", 10, lc::Centred | lc::DateKind, "A.RpEDt"},
+        {"처리비용", "RpAmt", 10, lc::Number | lc::Totals},
+        {"처리결과", "Remark", 40},
+        {"영업소", "AgentNm", 10, lc::Centred},
+        {"등록자", "AdminNm", 9, lc::Centred},
+        {"등록일시", "RegDt", 18, lc::DateKind, "A.RegDt"},
+        {"수정자", "UpdateAdminNm", 9, lc::Centred},
+        {"수정일시", "EditDt", 18, lc::DateKind, "A.EditDt"},
+    } +
+    ReplacementList::SearchFields();
 
 }  // namespace
 

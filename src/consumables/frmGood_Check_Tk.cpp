@@ -39,25 +39,17 @@ constexpr int kCmdDueItem = 0;
 constexpr int kCmdDueRecord = 1;
 
 namespace lc = listcolumns;
-const lc::Columns kDueListColumns = [] {
-  lc::Columns table = {
-      {"", "RpID", 0, lc::Key | lc::Hidden},
-      {"", "GoodCd", 0, lc::Hidden},
-      {"상품번호", "GoodMNo", 11, lc::Centred},
-      {"상품명", "GoodNm", 18, 0, nullptr, Spread::Rgb(241, 243, 250)},
-      {"시리얼넘버", "SerialNo", 11},
-      {"관리담당", "GoodAdminNm", 10, lc::Centred},
-      {"구분", "CategoryNm", 10, lc::Centred, nullptr, Spread::Rgb(241, 243, 250)},
-      {"처리항목", "SpNm", 15, 0, nullptr, Spread::Rgb(252, 250, 243)},
-      {"주기", "RpCycle", 8, lc::Centred},
-      {"최근교환일", "RpSDt", 10, lc::Centred, nullptr, Spread::Rgb(255, 255, 214)},
-      {"최근금액", "RpAmt", 8, lc::Number},
-      {"교환예정일", "RpEDt", 10, lc::Centred, nullptr, Spread::Rgb(247, 252, 241)},
-      {"남은일수", "RemainDt", 9, lc::Centred, nullptr, Spread::Rgb(253, 241, 227)},
-      {"영업소", "AgentNm", 10, lc::Centred},
-  };
-  return table + ReplacementList::SearchFields();
-}();
+const lc::Columns kDueListColumns =
+    ReplacementList::KeyColumns() + ReplacementList::ItemColumns(10, 15) +
+    lc::Columns{
+        {"주기", "RpCycle", 8, lc::Centred},
+        {"최근교환일", "RpSDt", 10, lc::Centred, nullptr, Spread::Rgb(255, 255, 214)},
+        {"최근금액", "RpAmt", 8, lc::Number},
+        {"교환예정일", "RpEDt", 10, lc::Centred, nullptr, Spread::Rgb(247, 252, 241)},
+        {"남은일수", "RemainDt", 9, lc::Centred, nullptr, Spread::Rgb(253, 241, 227)},
+        {"영업소", "AgentNm", 10, lc::Centred},
+    } +
+    ReplacementList::SearchFields();
 
 QDate FirstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 
