@@ -53,7 +53,6 @@ frmGood_Check::frmGood_Check()
                        .title = QStringLiteral("교환내역"),
                        .module = kHistoryModule,
                        // "확인" asks its right once a record row is chosen.
-                       // "확인" asks its right once a record row is chosen.
                        .commands = {{kCmdHistoryItem, QStringLiteral("확인(F2)"), Qt::Key_F2, Right::None,
                                      [this] { OpenItem(); }},
                                     {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update,
