@@ -62,9 +62,11 @@ void ThroughLayer(benchmark::State& state, const std::function<QList<QPair<QStri
 void CaseListThroughLayer(benchmark::State& state, const repair::CaseFilter& f, bool counters) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
-  QVariantList countParams, listParams;
+  QVariantList countParams;
   const QString countSql = repair::CaseCountersSql(Today(), 0, &countParams);
-  const QString listSql = repair::CaseListSql(f, &listParams);
+  const listquery::Query list = repair::CaseListQuery(f);
+  const QString listSql = list.Text();
+  const QVariantList listParams = list.args;
   Spread grid;
   grid.SetMaxCols(32);
   qint64 sum = 0;
@@ -86,9 +88,9 @@ void BM_RepairListOpen(benchmark::State& state) {
 
 void BM_RepairListYear(benchmark::State& state) {
   repair::CaseFilter f;
-  f.dayKind = 1;
-  f.first = YearAgo();
-  f.last = Today();
+  f.search.dayKind = 1;
+  f.search.from = QDate::fromString(YearAgo(), Qt::ISODate);
+  f.search.to = QDate::currentDate();
   CaseListThroughLayer(state, f, false);
 }
 

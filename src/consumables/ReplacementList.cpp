@@ -42,12 +42,32 @@ ReplacementList::ReplacementList(const Description& d, int counters, const QStri
   CbAgent = AddFilter();
 }
 
+listcolumns::Columns ReplacementList::KeyColumns() {
+  namespace lc = listcolumns;
+  return {{"", "RpID", 0, lc::Key | lc::Hidden}, {"", "GoodCd", 0, lc::Hidden}};
+}
+
+listcolumns::Columns ReplacementList::ItemColumns(double categoryWidth, double supplyWidth) {
+  namespace lc = listcolumns;
+  return {{"상품번호", "GoodMNo", 11, lc::Centred},
+          {"상품명", "GoodNm", 18, 0, nullptr, Spread::Rgb(241, 243, 250)},
+          {"시리얼넘버", "SerialNo", 11},
+          {"관리담당", "GoodAdminNm", 10, lc::Centred},
+          {"구분", "CategoryNm", categoryWidth, lc::Centred, nullptr, Spread::Rgb(241, 243, 250)},
+          {"처리항목", "SpNm", supplyWidth, 0, nullptr, Spread::Rgb(252, 250, 243)}};
+}
+
+listcolumns::Columns ReplacementList::SearchFields() {
+  namespace lc = listcolumns;
+  return {{"상품명칭", nullptr, 0, lc::Search | lc::NoColumn, "B.GoodNm"},
+          {"상품번호", nullptr, 0, lc::Search | lc::NoColumn, "B.GoodMNo"},
+          {"시리얼넘버", nullptr, 0, lc::Search | lc::NoColumn, "B.SerialNo"},
+          {"바코드번호", nullptr, 0, lc::Search | lc::NoColumn, "B.BarCode"},
+          {"비고사항", nullptr, 0, lc::Search | lc::NoColumn, "A.Remark"}};
+}
+
 void ReplacementList::LoadFilters() {
-  SetChoices(CbSerch,
-             {QStringLiteral("상품명칭"), QStringLiteral("상품번호"), QStringLiteral("시리얼넘버"),
-              QStringLiteral("바코드번호"), QStringLiteral("비고사항")},
-             0);
-  SetChoices(CbDays, days_, 0);
+  if (!days_.isEmpty()) SetChoices(CbDays, days_, 0);
   TitleOnly(CbType(1), kReplacementItemTitle);
 }
 
@@ -82,18 +102,14 @@ void ReplacementList::CbType_Click(int index) {
   if (gBusy != 0) return;
   if (index == 0) {
     BusyGuard busy;
-    Trap([this] {
-      // The title row has no consumables: only the title stays.
-      qint64 category = 0;
-      if (!Chosen(CbType(0), &category)) {
-        TitleOnly(CbType(1), kReplacementItemTitle);
-        return;
-      }
-      DBOpenConnectionWithRetry();
-      SetComboSupply(CbType(1), QString(), kReplacementItemTitle, CbType(0)->currentData().toString(),
-                     QStringLiteral("0"));
-    });
-    TrapSilently([] { DBCloseAll(); });
+    // The title row has no consumables: only the title stays.
+    if (qint64 category = 0; !Chosen(CbType(0), &category))
+      TitleOnly(CbType(1), kReplacementItemTitle);
+    else
+      OnConnection([this] {
+        SetComboSupply(CbType(1), QString(), kReplacementItemTitle, CbType(0)->currentData().toString(),
+                       QStringLiteral("0"));
+      });
   }
   BtnSerch_Click();
 }
@@ -114,17 +130,21 @@ QString ReplacementList::AgentNmSql() {
   return QStringLiteral("CASE WHEN B.GoodAgentCd IS NULL THEN '본사' ELSE G.AgentNm END AS AgentNm");
 }
 
-void ReplacementList::AddFilters(QStringList& conds, QVariantList& args,
-                                 const QList<const char*>& dayColumns) const {
-  AddSearchConditions(conds, args, {"B.GoodNm", "B.GoodMNo", "B.SerialNo", "B.BarCode", "A.Remark"}, dayColumns);
-  const std::pair<const char*, const QComboBox*> chosen[] = {
-      {"A.SpCategory = ?", CbType(0)}, {"A.SupplyID = ?", CbType(1)}, {"B.GoodAgentCd = ?", CbAgent}};
-  for (const auto& [cond, combo] : chosen)
-    if (qint64 code = 0; Chosen(combo, &code)) {
-      conds << QString::fromLatin1(cond);
-      args << code;
-    }
-  AddBranchScope(conds, args);
+ReplacementList::Filter ReplacementList::ChosenFilter() const {
+  Filter f{SearchChoice()};
+  Chosen(CbType(0), &f.category);
+  Chosen(CbType(1), &f.supply);
+  Chosen(CbAgent, &f.branch);
+  f.ownBranch = gAgentCd;
+  return f;
+}
+
+void ReplacementList::AddFilters(const listcolumns::Columns& table, const Filter& f, listquery::Query& q) {
+  listquery::AddSearchConditions(table, f.search, q);
+  if (f.category > 0) q.Where(QStringLiteral("A.SpCategory = ?"), {f.category});
+  if (f.supply > 0) q.Where(QStringLiteral("A.SupplyID = ?"), {f.supply});
+  if (f.branch > 0) q.Where(QStringLiteral("B.GoodAgentCd = ?"), {f.branch});
+  if (f.ownBranch != 0) q.Where(QStringLiteral("B.GoodAgentCd = ?"), {f.ownBranch});
 }
 
 void ReplacementList::AddBranchScope(QStringList& conds, QVariantList& args) {
@@ -141,7 +161,7 @@ int ReplacementList::ChosenRow(int rows) const {
 }
 
 void ReplacementList::OpenGoodsEditor(int row) {
-  const QString key = GetCellText(fpSpread, 2, row).trimmed();
+  const QString key = GetCellText(fpSpread, ColumnOf("GoodCd"), row).trimmed();
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
            QStringLiteral("상품 수정"));
@@ -154,6 +174,6 @@ void ReplacementList::OpenGoodsEditor(int row) {
 }
 
 void ReplacementList::RememberRow(int row) {
-  EditKey = GetCellText(fpSpread, 1, row);
+  EditKey = GetCellText(fpSpread, KeyColumn(), row);
   EditRow = row;
 }

@@ -6,6 +6,7 @@
 #include "consumables/dlgUpdateSupplyChange.h"
 #include "consumables/frmGood_Check.h"
 #include "consumables/frmGood_Check_Tk.h"
+#include "core/DBConnect.h"
 #include "core/ScreenValues.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/DTPicker.h"
@@ -176,6 +177,39 @@ TEST_F(ReplacementListsTest, TheDueListListsTheCurrentReplacementsOverdueOrDueIn
   Choose(b.CbAgent, "부산점");
   EXPECT_EQ(b.fpSpread->MaxRows(), 0);
   EXPECT_EQ(Counters(b, 2), QStringList({"당일예정 : 1 건", "당월예정 : 4 건"}));
+}
+
+// The due list's query runs without its window: the days left made beside
+// each due date, the overdue tab and the filters as plain values.
+TEST_F(ReplacementListsTest, TheDueListsQueryRunsWithoutAWindow) {
+  DueFixture();
+  ASSERT_TRUE(DBOpenConnection());
+  const listcolumns::Columns grid = listcolumns::GridColumns(frmGood_Check_Tk::Columns());
+  int left = -1;
+  for (int i = 0; i < grid.size(); ++i)
+    if (grid[i].caption == "남은일수") left = i;
+  ASSERT_GE(left, 0);
+  const auto rows = [&](ReplacementList::Filter f) {
+    f.today = QDate(2026, 12, 10);
+    f.search.from = QDate(2026, 12, 1);
+    f.search.to = QDate(2026, 12, 31);
+    QStringList out;
+    for (const QStringList& row : listquery::Rows(frmGood_Check_Tk::Query(f), frmGood_Check_Tk::Columns()))
+      out << row.value(0) + '|' + row.value(left);
+    return out;
+  };
+  const struct {
+    const char* name;
+    ReplacementList::Filter filter;
+    QStringList want;
+  } cases[] = {
+      {"the period and what is overdue", {}, {"19|-20일", "13|-3일", "12|0일", "16|0일", "14|4일", "15|21일"}},
+      {"overdue only", {.overdue = true}, {"19|-20일", "13|-3일"}},
+      {"the goods name", {.search = {0, "니콘"}}, {"16|0일"}},
+      {"a consumable within the user's branch", {.supply = lamp_, .ownBranch = 1}, {"13|-3일", "15|21일"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rows(c.filter), c.want) << c.name;
+  DBCloseAll();
 }
 
 TEST_F(ReplacementListsTest, TheDueListRecordsTheNextReplacementAndOpensTheItem) {

@@ -133,7 +133,7 @@ void dlgUpdateSupply::Sp_GetSupply(int nSupplyCd) {
              {nSupplyCd},
              QStringLiteral("소모품 수정 : 해당 소모품이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."),
              [&](adodb::Recordset& rs) {
-               SetTagOf(LblKey, rs.Text(QStringLiteral("SupplyID")).trimmed());
+               record.key = rs.Text(QStringLiteral("SupplyID")).trimmed();
                txtUpdate(0)->setText(rs.Text(QStringLiteral("SpNm")).trimmed());
                txtUpdate(1)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpChange"))));
                txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpAmt"))));
@@ -175,7 +175,6 @@ bool dlgUpdateSupply::CheckRecord() {
 void dlgUpdateSupply::SaySaved() { SayDone(QStringLiteral("소모품을 "), QStringLiteral("소모품")); }
 
 bool dlgUpdateSupply::WriteRecord() {
-  record.key = TagOf(LblKey).trimmed();
   const QVariant staff = gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant();
   const QVariant agent = CbAgent->currentIndex() > 0 && CbAgent->currentData().toInt() != kComboTitleData
                              ? CbAgent->currentData()

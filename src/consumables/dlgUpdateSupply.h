@@ -27,7 +27,7 @@ class dlgUpdateSupply : public EditorForm {
   Q_INVOKABLE void Sp_GetSupply(int nSupplyCd);
 
   QLabel* PLTitle;
-  QLabel* LblKey;                     // Tag: the SupplyID of the loaded item
+  QLabel* LblKey;                     // the first section's title
   QComboBox* CbStatus;                // 0 "비사용", 1 "사용"
   QComboBox* CbType;                  // categories (group 20); title row 9999
   QComboBox* CbAgent;                 // branches; the title row is the head office

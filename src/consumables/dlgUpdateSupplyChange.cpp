@@ -168,7 +168,7 @@ void dlgUpdateSupplyChange::Sp_GetService(const QString& nGoodCd) {
              {nGoodCd.trimmed().toLongLong()},
              QStringLiteral("교환내역 수정 : 수정할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."),
              [&](adodb::Recordset& rs) {
-               SetTagOf(LblKey, rs.Text(QStringLiteral("RpID")).trimmed());
+               record.key = rs.Text(QStringLiteral("RpID")).trimmed();
                SetDoneDate(rs.Text(QStringLiteral("RpSDt")).trimmed());
                txtUpdate(0)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpCycle"))));
                txtUpdate(1)->setText(rs.Text(QStringLiteral("RpEDt")).trimmed());
@@ -319,7 +319,6 @@ void dlgUpdateSupplyChange::SaySaved() { SayDone(QStringLiteral("소모품 교�
 // One insert or update through the procedures that keep each item's current
 // replacement; the cycle and cost have been checked.
 bool dlgUpdateSupplyChange::WriteRecord() {
-  record.key = TagOf(LblKey).trimmed();
   const int category = CbType(0)->currentIndex() > 0 ? CbType(0)->currentData().toInt() : 0;
   const std::optional<qint64> cycle = SupplyChangeCycle(txtUpdate(0)->text());
   const std::optional<qint64> cost = WholeWonValue(txtUpdate(2)->text());

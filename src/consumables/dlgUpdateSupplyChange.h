@@ -28,7 +28,7 @@ class dlgUpdateSupplyChange : public EditorForm {
 
   QLabel* Label6;
   QLabel* LblGoodCd;                  // Tag: the goods code
-  QLabel* LblKey;                     // Tag: the RpID of the loaded row
+  QLabel* LblKey;                     // the first section's title; record.key: the loaded RpID
   QLineEdit* txtChangeDt;             // done date, set through the calendar (Tag = text)
   ControlArray<QComboBox> CbType;     // 0 category, 1 consumable
   ControlArray<QLineEdit> txtUpdate;  // 0 cycle, 1 next date, 2 cost, 3 memo

@@ -187,7 +187,7 @@ TEST_F(ReplacementEditorTest, AnEditLoadsTheRowBeforeTheEditorShowsAndKeepsItsCa
     auto& d = static_cast<dlgUpdateSupplyChange&>(f);
     EXPECT_EQ(d.Caption(), "교환 수정");
     EXPECT_EQ(d.Label6->text(), "교환 수정");
-    EXPECT_EQ(TagOf(d.LblKey), "21");
+    EXPECT_EQ(d.record.key, "21");
     EXPECT_EQ(d.txtChangeDt->text(), "2023-12-01");
     EXPECT_EQ(d.CbType(0)->currentText(), "필터류");
     EXPECT_EQ(d.CbType(1)->currentText(), "에어필터");

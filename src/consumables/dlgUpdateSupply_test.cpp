@@ -94,7 +94,7 @@ TEST_F(SupplyEditorTest, TheNameAndTheCategoryAreRequired) {
 TEST_F(SupplyEditorTest, AnItemOfARetiredCategoryIsEditedAndKeepsItsCategoryAndACycleOfZero) {
   const qint64 key = AddSupply("구형 램프", 72, 0, QVariant(), 1, "0");
   auto& d = Edit(key);
-  EXPECT_EQ(TagOf(d.LblKey), QString::number(key));
+  EXPECT_EQ(d.record.key, QString::number(key));
   EXPECT_EQ(d.CbType->currentText(), "구형부품");
   EXPECT_EQ(d.CbStatus->currentText(), "비사용");
   EXPECT_EQ(d.CbAgent->currentText(), "강남점");

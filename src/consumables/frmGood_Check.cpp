@@ -26,29 +26,25 @@ namespace {
 
 const QString kHistoryModule = QStringLiteral("B0010");
 const QString kHistoryDay = QStringLiteral("yyyy-MM-dd");
-constexpr int kHistoryCols = 18;
-constexpr int kHistoryCostCol = 12;
+constexpr int kCmdHistoryItem = 0;
 
-const GridColumn kHistoryColumns[kHistoryCols] = {
-    {nullptr, 0, false, false, 0, 0},
-    {nullptr, 0, false, false, 0, 0},
-    {"처리일시", 10, true, false, Spread::Rgb(241, 243, 250), 0},
-    {"상품번호", 11, true, false, 0, 0},
-    {"상품명", 18, false, false, Spread::Rgb(241, 243, 250), 0},
-    {"시리얼넘버", 11, false, false, 0, 0},
-    {"관리담당", 10, true, false, 0, 0},
-    {"구분", 9, true, false, Spread::Rgb(241, 243, 250), 0},
-    {"처리항목", 12, false, false, Spread::Rgb(252, 250, 243), 0},
-    {"주기", 8, true, false, 0, 0},
-    {"다음예정일", 10, true, false, 0, 0},
-    {"처리비용", 10, false, true, 0, 0},
-    {"처리결과", 40, false, false, 0, 0},
-    {"영업소", 10, true, false, 0, 0},
-    {"등록자", 9, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 9, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
-};
+namespace lc = listcolumns;
+const lc::Columns kHistoryColumns =
+    ReplacementList::KeyColumns() +
+    lc::Columns{{"처리일시", "RpSDt", 10, lc::Centred | lc::DateKind, "A.RpSDt", Spread::Rgb(241, 243, 250)}} +
+    ReplacementList::ItemColumns(9, 12) +
+    lc::Columns{
+        {"주기", "RpCycle", 8, lc::Centred},
+        {"다음예정일", "RpEDt", 10, lc::Centred | lc::DateKind, "A.RpEDt"},
+        {"처리비용", "RpAmt", 10, lc::Number | lc::Totals},
+        {"처리결과", "Remark", 40},
+        {"영업소", "AgentNm", 10, lc::Centred},
+        {"등록자", "AdminNm", 9, lc::Centred},
+        {"등록일시", "RegDt", 18, lc::DateKind, "A.RegDt"},
+        {"수정자", "UpdateAdminNm", 9, lc::Centred},
+        {"수정일시", "EditDt", 18, lc::DateKind, "A.EditDt"},
+    } +
+    ReplacementList::SearchFields();
 
 }  // namespace
 
@@ -57,15 +53,18 @@ frmGood_Check::frmGood_Check()
                        .title = QStringLiteral("교환내역"),
                        .module = kHistoryModule,
                        // "확인" asks its right once a record row is chosen.
-                       .commands = {{0, QStringLiteral("확인(F2)"), Qt::Key_F2},
-                                    {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
-                                    {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete},
+                       .commands = {{kCmdHistoryItem, QStringLiteral("확인(F2)"), Qt::Key_F2, Right::None,
+                                     [this] { OpenItem(); }},
+                                    {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update,
+                                     [this] { EditReplacement(); }},
+                                    {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete,
+                                     [this] { DeleteReplacement(); }},
                                     {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
                                     {kCmdPrint, QStringLiteral("인쇄(F7)"), Qt::Key_F7, Right::Print},
-                                    {kCmdClose, QStringLiteral("닫기(E)")}}},
-                      4,
-                      {QStringLiteral("- 일시검색 -"), QStringLiteral("처리일시"), QStringLiteral("다음예정일"),
-                       QStringLiteral("등록일시"), QStringLiteral("수정일시")}) {}
+                                    {kCmdClose, QStringLiteral("닫기(E)")}},
+                       .columns = kHistoryColumns,
+                       .rowHeight = 18},
+                      4) {}
 
 QStringList frmGood_Check::TabCaptions() const {
   return {QStringLiteral("     전 체     "), QStringLiteral("     당 일     "), QStringLiteral("     당 월     ")};
@@ -77,20 +76,6 @@ void frmGood_Check::WritePeriodOfTab(int tab) {
   const QDate first = tab == 2 ? QDate(today.year(), today.month(), 1) : today;
   DtpDt(0)->SetDate(first);
   DtpDt(1)->SetDate(tab == 2 ? first.addMonths(1).addDays(-1) : today);
-}
-
-void frmGood_Check::LayoutGrid() {
-  Spread* s = fpSpread;
-  s->SetReDraw(false);
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
-  s->SetMaxCols(kHistoryCols);
-  LayOutColumns(s, kHistoryColumns, kHistoryCols);
-  HideCol(s, 1);
-  HideCol(s, 2);
-  s->SetMaxRows(0);
-  s->SetReDraw(true);
 }
 
 // Every replacement of the user's branch, and those done today, this month
@@ -118,68 +103,58 @@ void frmGood_Check::LoadCounters() {
                       QStringLiteral(") AS ToTalCnt, ") + done + QStringLiteral(" AS ToDay, ") + done +
                       QStringLiteral(" AS ToDayMonth, ") + done + QStringLiteral(" AS PreMoCnt") + source +
                       Where(recent);
-  if (!DBOpenRecordset(sql, args) || gAdoRs->Eof()) return;
   const char* const labels[] = {"전체건수 : ", "당일건수 : ", "당월건수 : ", "전월건수 : "};
   const char* const fields[] = {"ToTalCnt", "ToDay", "ToDayMonth", "PreMoCnt"};
-  for (int i = 0; i < 4; ++i)
-    PlMain(i)->setText(QString::fromUtf8(labels[i]) +
-                       GroupedNumber(gAdoRs->Value(QString::fromLatin1(fields[i])).toLongLong()) + QStringLiteral(" 건"));
+  DBReadRows(sql, args, [&](const adodb::Cursor& row) {
+    for (int i = 0; i < 4; ++i)
+      PlMain(i)->setText(QString::fromUtf8(labels[i]) + GroupedNumber(row.Int(row.Column(QString::fromLatin1(fields[i])))) +
+                         QStringLiteral(" 건"));
+  });
 }
 
-void frmGood_Check::LoadRows() {
-  QStringList conds;
-  QVariantList args;
-  AddFilters(conds, args, {nullptr, "A.RpSDt", "A.RpEDt", "A.RegDt", "A.EditDt"});
-  // RpSDt leads, then the item's columns: the grid's order.
-  const QString sql =
+const listcolumns::Columns& frmGood_Check::Columns() { return kHistoryColumns; }
+
+listquery::Query frmGood_Check::Query(const Filter& f) {
+  // RpSDt leads, then the item's columns.
+  listquery::Query q{
       QStringLiteral("SELECT A.RpID, A.GoodCd, A.RpSDt, ") + ItemColumnsSql() +
       QStringLiteral(", A.RpCycle, A.RpEDt, A.RpAmt, A.Remark, ") + AgentNmSql() +
       QStringLiteral(", R.AdminNm, A.RegDt, U.AdminNm AS UpdateAdminNm, A.EditDt") + ReplacementSource() +
-      QStringLiteral(" LEFT JOIN Admin R ON R.AdminCd = A.AdminCd LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd") +
-      Where(conds) +
-      QStringLiteral(" ORDER BY A.RpSDt DESC, A.SpCategory, C.SpNm, CASE WHEN B.GoodAgentCd IS NULL THEN 0 ELSE 1 END, "
-                     "B.GoodAgentCd, A.RpID DESC");
+      QStringLiteral(" LEFT JOIN Admin R ON R.AdminCd = A.AdminCd LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd")};
+  AddFilters(kHistoryColumns, f, q);
+  q.OrderBy(QStringLiteral("A.RpSDt DESC, A.SpCategory, C.SpNm, CASE WHEN B.GoodAgentCd IS NULL THEN 0 ELSE 1 END, "
+                           "B.GoodAgentCd, A.RpID DESC"));
+  return q;
+}
+
+void frmGood_Check::LoadRows() {
+  listquery::Query q = Query(ChosenFilter());
+  qint64 costs = 0;
+  int cost = -1;
+  q.onRow = [&](const adodb::Cursor& row) {
+    if (cost < 0) cost = row.Column(QStringLiteral("RpAmt"));
+    costs += row.Int(cost);
+  };
   Spread* s = fpSpread;
   s->SetReDraw(false);
   // Straight from the cursor into the grid: a year is tens of thousands of rows.
-  if (!DBFillGrid(s, sql, args)) {
-    s->SetReDraw(true);
-    return;
-  }
-  const int n = s->MaxRows();
-  s->SetMaxRows(n > 0 ? n + 1 : 0);
-  records_ = n;
-  if (n > 0) {
-    const int total = n + 1;
-    s->SetText(1, total, QStringLiteral("                          --  합   계  -- "));
-    s->AddCellSpan(1, total, 11, 1);
-    s->SetCol(kHistoryCostCol);
-    s->SetRow(total);
-    s->SetFormula(QStringLiteral("SUM(L1:L") + QString::number(n) + u')');
-    SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
+  if (FillRows(q) && s->MaxRows() > 0) {
+    const int n = s->MaxRows();
+    AddTotalsRow(QStringLiteral("                          --  합   계  -- "), 11, {{QStringLiteral("RpAmt"), costs}});
     ShowRecordCount(Caption(), n, 0);
   }
   s->SetReDraw(true);
 }
 
-int frmGood_Check::RecordRow() const { return ChosenRow(qMin(records_, fpSpread->MaxRows())); }
+int frmGood_Check::RecordRow() const { return ChosenRow(DataRows()); }
 
-void frmGood_Check::RunCommand(int index) {
-  switch (index) {
-    case 0:
-      if (const int row = RecordRow(); row > 0 && CheckRightUpdate(kHistoryModule)) OpenGoodsEditor(row);
-      return;
-    case 1:
-      if (const int row = RecordRow()) EditReplacement(row);
-      return;
-    case 2:
-      if (RecordRow() > 0) DeleteReplacement();
-      return;
-    default: CommonCommand(index); return;
-  }
+void frmGood_Check::OpenItem() {
+  if (const int row = RecordRow(); row > 0 && CheckRightUpdate(kHistoryModule)) OpenGoodsEditor(row);
 }
 
-void frmGood_Check::EditReplacement(int row) {
+void frmGood_Check::EditReplacement() {
+  const int row = RecordRow();
+  if (row == 0) return;
   bool gone = false;
   EditChosenRow(QStringLiteral("교환내역 수정"), [&](const QString& key) {
     auto& editor = forms::Get<dlgUpdateSupplyChange>();
@@ -187,9 +162,9 @@ void frmGood_Check::EditReplacement(int row) {
     editor.Label6->setText(QStringLiteral("교환 수정"));
     editor.pboolAdd = false;
     editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
-    SetTagOf(editor.LblGoodCd, GetCellText(fpSpread, 2, row));
+    SetTagOf(editor.LblGoodCd, GetCellText(fpSpread, ColumnOf("GoodCd"), row));
     editor.Sp_GetService(key);
-    const Loaded loaded{&editor, TagOf(editor.LblKey).trimmed()};
+    const Loaded loaded{&editor, editor.record.key.trimmed()};
     gone = loaded.key != key;
     return loaded;
   });
@@ -198,10 +173,11 @@ void frmGood_Check::EditReplacement(int row) {
 }
 
 void frmGood_Check::DeleteReplacement() {
+  if (RecordRow() == 0) return;
   // The procedure makes the item's latest remaining replacement of that
   // consumable current again; a refusal is shown by the error reporter.
   DeleteChosenRow({.chooseTitle = QStringLiteral("교환내역 삭제"),
-                   .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, fpSpread->ActiveRow()) +
+                   .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("RpSDt"), fpSpread->ActiveRow()) +
                                QStringLiteral("일의 교환내역을 삭제하시겠습니까.?"),
                    .questionTitle = QStringLiteral("교환내역 삭제"),
                    .done = QStringLiteral("삭제완료 : 정상적으로 해당 교환내역이 삭제 되었습니다."),

@@ -9,10 +9,10 @@ class frmGood_Check : public ReplacementList {
  public:
   frmGood_Check();
 
-  void RunCommand(int index) override;
+  static listquery::Query Query(const Filter& f);
+  static const listcolumns::Columns& Columns();
 
  protected:
-  void LayoutGrid() override;
   QStringList TabCaptions() const override;
   int FirstTab() const override { return 2; }
   void WritePeriodOfTab(int tab) override;
@@ -22,8 +22,7 @@ class frmGood_Check : public ReplacementList {
  private:
   // The active record row (never the totals row), 0 when there is none.
   int RecordRow() const;
-  void EditReplacement(int row);
+  void OpenItem();
+  void EditReplacement();
   void DeleteReplacement();
-
-  int records_ = 0;  // rows above the totals row
 };

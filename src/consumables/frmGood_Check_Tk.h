@@ -19,10 +19,12 @@ class frmGood_Check_Tk : public ReplacementList {
  public:
   frmGood_Check_Tk();
 
-  void RunCommand(int index) override;
+  // The overdue tab lists what is overdue on the filter's day; the others
+  // also what falls due in the search bar's period.
+  static listquery::Query Query(const Filter& f);
+  static const listcolumns::Columns& Columns();
 
  protected:
-  void LayoutGrid() override;
   QStringList TabCaptions() const override;
   int FirstTab() const override { return 0; }
   void WritePeriodOfTab(int tab) override;
@@ -30,5 +32,6 @@ class frmGood_Check_Tk : public ReplacementList {
   void LoadRows() override;
 
  private:
-  void RecordReplacement(int row);
+  void OpenItem();
+  void RecordReplacement();
 };

@@ -79,9 +79,10 @@ frmGood_Supply::frmGood_Supply()
                  .title = kSupplyListTitle,
                  .module = kSupplyModule,
                  .help = QStringLiteral("각종 부자재, 소모품, 정기점검등을 등록하여 관리 하실수가 있습니다."),
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                 // The row commands ask their right before they look for rows.
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddSupply(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditSupply(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteSupply(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
@@ -106,21 +107,25 @@ void frmGood_Supply::FillCombos() {
                });
 }
 
+const listcolumns::Columns& frmGood_Supply::Columns() { return kSupplyColumns; }
+
+listquery::Query frmGood_Supply::Query(const Filter& f) {
+  listquery::Query q{SupplyListSql()};
+  listquery::AddSearchConditions(kSupplyColumns, f.search, q);
+  if (f.category > 0) q.Where(QStringLiteral("S.SpCategory = ?"), {f.category});
+  if (f.branch > 0) q.Where(QStringLiteral("S.AgentCd = ?"), {f.branch});
+  if (f.ownBranch != 0) q.Where(QStringLiteral("S.AgentCd = ?"), {f.ownBranch});
+  if (f.status == 1) q.Where(QStringLiteral("S.SpStatus = '1'"));
+  if (f.status == 2) q.Where(QStringLiteral("S.SpStatus = '0'"));
+  q.OrderBy(QStringLiteral("S.SpCategory, S.SpNm"));
+  return q;
+}
+
 void frmGood_Supply::SearchList() {
-  QStringList conds;
-  QVariantList args;
-  AddSearchConditions(conds, args);
-  if (TabControl->Tab() > 0) {
-    conds << QStringLiteral("S.SpCategory = ?");
-    args << TabKey();
-  }
-  AddBranchConditions(conds, args, QStringLiteral("S.AgentCd"));
-  if (CbStatus->currentIndex() == 1) conds << QStringLiteral("S.SpStatus = '1'");
-  if (CbStatus->currentIndex() == 2) conds << QStringLiteral("S.SpStatus = '0'");
-  QString sql = SupplyListSql();
-  if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-  sql += QStringLiteral(" ORDER BY S.SpCategory, S.SpNm");
-  if (!FillRows(sql, args)) return;
+  Filter f{SearchChoice(), TabKey(), CbStatus->currentIndex()};
+  Chosen(CbAgent, &f.branch);
+  f.ownBranch = gAgentCd;
+  if (!FillRows(Query(f))) return;
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
@@ -129,39 +134,30 @@ void frmGood_Supply::ConnectEditor(EditorForm& editor) {
   editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
 }
 
-void frmGood_Supply::RunCommand(int index) {
-  const bool rows = HasRows();
-  switch (index) {
-    case 0:
-      Trap([this] {
-        auto& editor = forms::Get<dlgUpdateSupply>();
-        editor.pboolAdd = true;
-        ConnectEditor(editor);
-        editor.ShowModal();
-      });
-      return;
-    case 1:
-      if (!rows) return;
-      EditChosenRow(QStringLiteral("소모품 수정"), [this](const QString& key) {
-        auto& editor = forms::Get<dlgUpdateSupply>();
-        editor.pboolAdd = false;
-        ConnectEditor(editor);
-        editor.SetCaption(QStringLiteral("소모품 수정"));
-        editor.PLTitle->setText(QStringLiteral("소모품 수정"));
-        editor.Sp_GetSupply(int(key.toLongLong()));
-        return Loaded{&editor, TagOf(editor.LblKey)};
-      });
-      return;
-    case 2:
-      if (!rows) return;
-      // A refusal (the item is in use, or gone) is shown by the error reporter and the row stays.
-      DeleteChosenRow({QStringLiteral("소모품 삭제"),
-                       QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 4, fpSpread->ActiveRow()) +
-                           QStringLiteral("을(를) 삭제하시겠습니까.?"),
-                       QStringLiteral("소모품 삭제"),
-                       QStringLiteral("소모품 삭제 : 정상적으로 해당 소모품이 삭제 되었습니다.")},
-                      QStringLiteral("EXEC sD_Good_Supply ?"));
-      return;
-    default: CommonCommand(index); return;
-  }
+void frmGood_Supply::AddSupply() {
+  OpenForNew<dlgUpdateSupply>([this](dlgUpdateSupply& editor) { ConnectEditor(editor); });
+}
+
+void frmGood_Supply::EditSupply() {
+  if (!HasRows()) return;
+  EditChosenRow(QStringLiteral("소모품 수정"), [this](const QString& key) {
+    auto& editor = forms::Get<dlgUpdateSupply>();
+    editor.pboolAdd = false;
+    ConnectEditor(editor);
+    editor.SetCaption(QStringLiteral("소모품 수정"));
+    editor.PLTitle->setText(QStringLiteral("소모품 수정"));
+    editor.Sp_GetSupply(int(key.toLongLong()));
+    return Loaded{&editor, editor.record.key};
+  });
+}
+
+void frmGood_Supply::DeleteSupply() {
+  if (!HasRows()) return;
+  // A refusal (the item is in use, or gone) is shown by the error reporter and the row stays.
+  DeleteChosenRow({QStringLiteral("소모품 삭제"),
+                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("SpNm"), fpSpread->ActiveRow()) +
+                       QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                   QStringLiteral("소모품 삭제"),
+                   QStringLiteral("소모품 삭제 : 정상적으로 해당 소모품이 삭제 되었습니다.")},
+                  QStringLiteral("EXEC sD_Good_Supply ?"));
 }

@@ -45,13 +45,13 @@ constexpr quint32 Hex(quint32 rrggbb) {
 }
 
 // An editor's loader only fills it; it is shown here unless the row was gone
-// (the loader has said so, and LblKey's Tag is not the row's key). A
+// (the loader has said so, and the editor's record is not the row's). A
 // stand-in without the loader keeps the key and is shown as it is. False
 // when the row was gone.
 bool LoadAndShow(Form* editor, const char* loader, const QVariant& arg, const QString& rowKey) {
   if (forms::Call(editor, loader, {arg})) {
-    const QLabel* loaded = Child<QLabel>(editor, QStringLiteral("LblKey"));
-    if (loaded && TagOf(loaded).trimmed() != rowKey) {
+    const auto* loaded = qobject_cast<const EditorForm*>(editor);
+    if (loaded && loaded->record.key.trimmed() != rowKey) {
       editor->Unload();
       return false;
     }

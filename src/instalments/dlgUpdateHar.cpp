@@ -231,7 +231,7 @@ void dlgUpdateHar::Sp_GetHar(qint32 harMstCd) {
         const auto count = [&rs](const char* column) {
           return Won(rs.Value(QString::fromLatin1(column)).toLongLong(), WonZero::Shown);
         };
-        SetTagOf(LblKey, text("HarMstCd"));
+        record.key = text("HarMstCd");
         txtUpdate(0)->setText(text("HarMstCd"));
         CbStatus->setCurrentIndex(text("HarStatus") == QLatin1String("1") ? 1 : 0);
         txtUpdate(1)->setText(text("GoodNm"));
@@ -255,7 +255,7 @@ void dlgUpdateHar::Sp_GetHar(qint32 harMstCd) {
         // A branch that is closed meanwhile stays the contract's branch.
         SetComboAgent(CbAgentCd, TagOf(PLAgent), kHarAgentTitle, StoredCode::Hold);
       },
-      [this] { SetTagOf(LblKey, QString()); });
+      [this] { record.key.clear(); });
 }
 
 void dlgUpdateHar::BtnSerch_Click(int index) {
@@ -348,7 +348,6 @@ void dlgUpdateHar::SaySaved() { SayDone(QStringLiteral("할부금 정보를 "), 
 // never inserts one. A change goes through sU_Har, which renames the cash
 // rows of the contract's payments with it.
 bool dlgUpdateHar::WriteRecord() {
-  record.key = TagOf(LblKey).trimmed();
   if (!pboolAdd && record.key.isEmpty()) {
     DBErrorMessage(adodb::kErrProcedure, kHarGoneMessage);
     return false;
@@ -377,7 +376,7 @@ bool dlgUpdateHar::WriteRecord() {
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
                      values);
   return DBExecute(QStringLiteral("EXEC sU_Har ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
-                   QVariantList{TagOf(LblKey).trimmed().toLongLong()} + values);
+                   QVariantList{record.key.toLongLong()} + values);
 }
 
 // Enter moves on through the fields; in the goods and company fields it

@@ -5,8 +5,8 @@
 // The opener connects to its save (ConnectOpener, which names it in pFrm)
 // and sets pboolAdd before the editor loads (the goods list presets the goods
 // and the principal after that), for an edit the caption and Label6, then
-// Sp_GetHar(key); it shows the editor only when LblKey's Tag then holds the
-// key, which other windows read by name.
+// Sp_GetHar(key); it shows the editor only when record.key then holds the
+// key.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -21,7 +21,7 @@ class dlgUpdateHar : public EditorForm {
  public:
   dlgUpdateHar();
 
-  // Loads a contract; one that is gone is reported and LblKey's Tag stays empty.
+  // Loads a contract; one that is gone is reported and record.key stays empty.
   Q_INVOKABLE void Sp_GetHar(qint32 harMstCd);
 
   void BtnSerch_Click(int index);  // 0 goods picker, 1 partner search
@@ -31,7 +31,7 @@ class dlgUpdateHar : public EditorForm {
   void btnMonthView_Click(int index) override;  // 0 today, 1 cancel
 
   QLabel* Label6;
-  QLabel* LblKey;  // Tag: HarMstCd of the loaded contract
+  QLabel* LblKey;  // the first section's title
   QFrame* PLAgent;  // Tag: the stored branch
   QComboBox* CbStatus;
   QComboBox* CbCnt;

@@ -159,7 +159,7 @@ void dlgUpdateHarPay::Sp_GetHarPay(qint32 harSubCd) {
       {harSubCd}, database::instalments::kPaymentGoneMessage,
       [&](adodb::Recordset& rs) {
         const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-        SetTagOf(LblKey, text("HarSubCd"));
+        record.key = text("HarSubCd");
         txtUpdate(0)->setText(text("PaidDt"));
         txtUpdate(1)->setText(Won(rs.Value(QStringLiteral("PaidAmt")).toLongLong()));
         txtUpdate2->setPlainText(text("Remark"));
@@ -167,7 +167,7 @@ void dlgUpdateHarPay::Sp_GetHarPay(qint32 harSubCd) {
         codepicker::SetTag(txtUpdate(3), text("PaidCd"));
         CbPayType->setCurrentIndex(text("PaidCount").toInt() - 1);
       },
-      [this] { SetTagOf(LblKey, QString()); });
+      [this] { record.key.clear(); });
 }
 
 void dlgUpdateHarPay::BtnSelect_Click(int index) {
@@ -224,7 +224,7 @@ bool dlgUpdateHarPay::CheckRecord() {
   }
   if (!CheckRequiredPicked(txtUpdate(3), QStringLiteral("납입방식"))) return false;
   // A payment whose load found no row is never written as a new one.
-  if (!pboolAdd && TagOf(LblKey).trimmed().isEmpty()) {
+  if (!pboolAdd && record.key.isEmpty()) {
     DBErrorMessage(adodb::kErrProcedure, database::instalments::kPaymentGoneMessage);
     return false;
   }
@@ -244,7 +244,6 @@ void dlgUpdateHarPay::SaySaved() {
 // at all.
 bool dlgUpdateHarPay::WriteRecord() {
   const bool paidOff = paidOff_;
-  record.key = TagOf(LblKey).trimmed();
   const QVariant staff = gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant();
   const QVariantList fields = {TextOrNull(txtUpdate(0)->text()), CbPayType->currentIndex() + 1,
                                codepicker::Tag(txtUpdate(3)).trimmed().toLongLong(),

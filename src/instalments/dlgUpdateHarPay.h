@@ -5,8 +5,8 @@
 //
 // The opener connects to its save (ConnectOpener), sets pboolAdd, the goods
 // name into PLGoodNm, calls SetPaidCnt(contract) and, for an edit,
-// Sp_GetHarPay(payment); it shows the editor only when LblKey's Tag then
-// holds the payment's key, which other windows read by name.
+// Sp_GetHarPay(payment); it shows the editor only when record.key then
+// holds the payment's key.
 #pragma once
 #include "core/EditorForm.h"
 
@@ -24,7 +24,7 @@ class dlgUpdateHarPay : public EditorForm {
 
   QString pHarCd;  // the contract (HarMstCd)
 
-  // Loads a payment; one that is gone is reported and LblKey's Tag stays empty.
+  // Loads a payment; one that is gone is reported and record.key stays empty.
   Q_INVOKABLE void Sp_GetHarPay(qint32 harSubCd);
   // The instalments of contract `nHarCd`, the next one chosen (the last when
   // every one is paid).
@@ -37,7 +37,7 @@ class dlgUpdateHarPay : public EditorForm {
 
   QLabel* Label6;
   QLabel* Label5;
-  QLabel* LblKey;  // Tag: HarSubCd of the loaded payment
+  QLabel* LblKey;  // the first section's title
   QLabel* PLGoodNm;
   QComboBox* CbPayType;
   ControlArray<QLineEdit> txtUpdate;  // 0 day, 1 amount, 3 method

@@ -264,7 +264,7 @@ TEST_F(HarPayEditorTest, APaymentOrContractThatIsGoneIsRefused) {
     ClearMessages();
     d.Sp_GetHarPay(999);
     EXPECT_TRUE(LastMessage().text.contains("해당 납입내역이 없습니다"));
-    EXPECT_TRUE(TagOf(d.LblKey).isEmpty());
+    EXPECT_TRUE(d.record.key.isEmpty());
     d.Unload();
   }
   // A payment on a contract deleted meanwhile.

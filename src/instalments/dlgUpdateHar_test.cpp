@@ -154,7 +154,7 @@ TEST_F(HarEditorTest, AnEditShowsWhatIsPaidAndKeepsAClosedBranch) {
   auto& d = forms::Get<dlgUpdateHar>();
   d.pboolAdd = false;
   d.Sp_GetHar(51);
-  EXPECT_EQ(TagOf(d.LblKey), "51");
+  EXPECT_EQ(d.record.key, "51");
   EXPECT_EQ(d.txtUpdate(2)->text(), "우리캐피탈");
   EXPECT_EQ(d.CbCnt->currentText(), "12개월");
   EXPECT_EQ(d.txtUpdate(9)->text(), "1");
@@ -176,7 +176,7 @@ TEST_F(HarEditorTest, AnEditShowsWhatIsPaidAndKeepsAClosedBranch) {
   ClearMessages();
   again.Sp_GetHar(99);
   EXPECT_TRUE(LastMessage().text.contains("해당 할부정보가 없습니다"));
-  EXPECT_TRUE(TagOf(again.LblKey).isEmpty());
+  EXPECT_TRUE(again.record.key.isEmpty());
   again.Unload();
 }
 

@@ -35,6 +35,7 @@ const QString kHarbuTitle = QStringLiteral("할부관리");
 const QString kHarbuModule = QStringLiteral("B0013");
 // A payment is entered under the payments' module, from every window.
 const QString kHarbuPaymentModule = QStringLiteral("B0014");
+constexpr int kCmdPay = 6;
 constexpr quint32 kHarbuYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kHarbuBlue = Spread::Rgb(241, 243, 250);
 constexpr quint32 kHarbuIvory = Spread::Rgb(252, 250, 243);
@@ -95,10 +96,12 @@ frmGood_Harbu::frmGood_Harbu()
     : ListFrame({.name = QStringLiteral("frmGood_Harbu"),
                  .title = kHarbuTitle,
                  .module = kHarbuModule,
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
-                              {6, "납부(F9)", Qt::Key_F9, Right::Insert, {}, false, kHarbuPaymentModule},
+                 // The row commands ask their right before they look for rows.
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddContract(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditContract(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteContract(); }},
+                              {kCmdPay, "납부(F9)", Qt::Key_F9, Right::Insert, [this] { EnterPayment(); }, false,
+                               kHarbuPaymentModule},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
@@ -127,39 +130,42 @@ void frmGood_Harbu::FillCombos() {
   SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));
 }
 
+const listcolumns::Columns& frmGood_Harbu::Columns() { return kHarbuColumns; }
+
+listquery::Query frmGood_Harbu::Query(const Filter& f) {
+  listquery::Query q{HarbuListSql()};
+  listquery::AddSearchConditions(kHarbuColumns, f.search, q);
+  q.Where(QStringLiteral("M.HarStatus = ?"), {f.status == 1 ? QStringLiteral("1") : QStringLiteral("0")});
+  if (f.branch > 0) q.Where(QStringLiteral("M.AgentCd = ?"), {f.branch});
+  if (f.ownBranch != 0) q.Where(QStringLiteral("M.AgentCd = ?"), {f.ownBranch});
+  if (f.company > 0) q.Where(QStringLiteral("M.HarCorpCd = ?"), {f.company});
+  if (f.payDay > 0) q.Where(QStringLiteral("M.HarPayDt = ?"), {f.payDay});
+  q.OrderBy(QStringLiteral("M.HS_DT, M.HarMstCd"));
+  return q;
+}
+
 void frmGood_Harbu::SearchList() {
-  QStringList conds;
-  QVariantList args;
-  AddSearchConditions(conds, args);
-  conds << QStringLiteral("M.HarStatus = ?");
-  args << (CbStatus->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-  AddBranchConditions(conds, args, QStringLiteral("M.AgentCd"));
-  qint64 data = 0;
-  if (Chosen(CbInSuCorp, &data)) {
-    conds << QStringLiteral("M.HarCorpCd = ?");
-    args << data;
-  }
-  if (TabControl->Tab() > 0) {
-    conds << QStringLiteral("M.HarPayDt = ?");
-    args << TabKey();
-  }
-  const QString sql = HarbuListSql() + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
-                      QStringLiteral(" ORDER BY M.HS_DT, M.HarMstCd");
+  Filter f{SearchChoice(), CbStatus->currentIndex()};
+  Chosen(CbAgent, &f.branch);
+  Chosen(CbInSuCorp, &f.company);
+  f.payDay = TabKey();
+  f.ownBranch = gAgentCd;
+  listquery::Query q = Query(f);
   qint64 principal = 0, remaining = 0, remainingCount = 0;
   int amount = -1, left = -1;
   // Summed from the rows read, not from the grid's texts.
-  if (!FillRows(sql, args, [&](const adodb::Cursor& row) {
-        if (amount < 0) {
-          amount = row.Column(QStringLiteral("HarAmt"));
-          left = row.Column(QStringLiteral("RemainAmt"));
-        }
-        principal += row.Int(amount);
-        const qint64 rest = row.Int(left);
-        remaining += rest;
-        // Only contracts with something left count as remaining.
-        if (rest > 0) ++remainingCount;
-      }))
-    return;
+  q.onRow = [&](const adodb::Cursor& row) {
+    if (amount < 0) {
+      amount = row.Column(QStringLiteral("HarAmt"));
+      left = row.Column(QStringLiteral("RemainAmt"));
+    }
+    principal += row.Int(amount);
+    const qint64 rest = row.Int(left);
+    remaining += rest;
+    // Only contracts with something left count as remaining.
+    if (rest > 0) ++remainingCount;
+  };
+  if (!FillRows(q)) return;
   if (CheckRightReadSum(kHarbuModule)) {
     PlMain(0)->setText(QStringLiteral("할부건수 : ") + GroupedNumber(fpSpread->MaxRows()) + QStringLiteral("건"));
     PlMain(1)->setText(QStringLiteral("잔여건수 : ") + GroupedNumber(remainingCount) + QStringLiteral("건"));
@@ -169,58 +175,46 @@ void frmGood_Harbu::SearchList() {
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
-void frmGood_Harbu::RunCommand(int index) {
-  const bool rows = HasRows();
-  switch (index) {
-    case 0:
-      Trap([this] { ContractEditor(true).ShowModal(); });
-      return;
-    case 1:
-      if (!rows) return;
-      EditChosenRow(QStringLiteral("할부 수정"), [this](const QString& key) {
-        dlgUpdateHar& editor = ContractEditor(false);
-        editor.SetCaption(QStringLiteral("할부금 수정"));
-        editor.Label6->setText(QStringLiteral("할부금 수정"));
-        editor.Sp_GetHar(int(key.toLongLong()));
-        return Loaded{&editor, TagOf(editor.LblKey)};
-      });
-      return;
-    case 2:
-      if (!rows) return;
-      // The contract goes with its payments and their cash-book rows.
-      DeleteChosenRow({QStringLiteral("할부정보 삭제"),
-                       QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 6, fpSpread->ActiveRow()) +
-                           QStringLiteral("기간에 대한 할부정보를 삭제하시겠습니까.?"),
-                       QStringLiteral("할부 삭제"), QStringLiteral("할부 삭제 : 정상적으로 할부정보가 삭제 되었습니다.")},
-                      QStringLiteral("EXEC sD_Har ?"));
-      return;
-    case 6:
-      if (!rows) return;
-      EnterPayment();
-      return;
-    default: CommonCommand(index); return;
-  }
+void frmGood_Harbu::AddContract() {
+  OpenForNew<dlgUpdateHar>([this](dlgUpdateHar& editor) { ConnectEditor(editor); });
 }
 
-// The contract editor, told who opens it and whether for a new contract
-// before it loads.
-dlgUpdateHar& frmGood_Harbu::ContractEditor(bool add) {
-  auto& editor = forms::Get<dlgUpdateHar>();
-  editor.pboolAdd = add;
+void frmGood_Harbu::EditContract() {
+  if (!HasRows()) return;
+  EditChosenRow(QStringLiteral("할부 수정"), [this](const QString& key) {
+    auto& editor = forms::Get<dlgUpdateHar>();
+    editor.pboolAdd = false;
+    ConnectEditor(editor);
+    editor.SetCaption(QStringLiteral("할부금 수정"));
+    editor.Label6->setText(QStringLiteral("할부금 수정"));
+    editor.Sp_GetHar(int(key.toLongLong()));
+    return Loaded{&editor, editor.record.key};
+  });
+}
+
+void frmGood_Harbu::DeleteContract() {
+  if (!HasRows()) return;
+  // The contract goes with its payments and their cash-book rows.
+  DeleteChosenRow({QStringLiteral("할부정보 삭제"),
+                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("HarTerm"), fpSpread->ActiveRow()) +
+                       QStringLiteral("기간에 대한 할부정보를 삭제하시겠습니까.?"),
+                   QStringLiteral("할부 삭제"), QStringLiteral("할부 삭제 : 정상적으로 할부정보가 삭제 되었습니다.")},
+                  QStringLiteral("EXEC sD_Har ?"));
+}
+
+// An editor opened here refreshes the list after its save.
+void frmGood_Harbu::ConnectEditor(EditorForm& editor) {
   editor.ConnectOpener(this, QStringLiteral("frmGood_Harbu"), [this](const QString&) { BtnSerch_Click(); });
-  return editor;
 }
 
 void frmGood_Harbu::EnterPayment() {
+  if (!HasRows()) return;
   const int row = fpSpread->ActiveRow();
-  const QString key = GetCellText(fpSpread, 1, row);
+  const QString key = GetCellText(fpSpread, KeyColumn(), row);
   if (key.isEmpty()) return;
-  Trap([&] {
-    auto& editor = forms::Get<dlgUpdateHarPay>();
-    editor.pboolAdd = true;
-    editor.ConnectOpener(this, QStringLiteral("frmGood_Harbu"), [this](const QString&) { BtnSerch_Click(); });
+  OpenForNew<dlgUpdateHarPay>([&](dlgUpdateHarPay& editor) {
+    ConnectEditor(editor);
     editor.SetPaidCnt(key);
-    editor.PLGoodNm->setText(GetCellText(fpSpread, 3, row));
-    editor.ShowModal();
+    editor.PLGoodNm->setText(GetCellText(fpSpread, ColumnOf("GoodNm"), row));
   });
 }

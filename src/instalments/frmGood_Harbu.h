@@ -5,14 +5,26 @@
 #pragma once
 #include "core/ListFrame.h"
 
-class dlgUpdateHar;
+class EditorForm;
 
 class frmGood_Harbu : public ListFrame {
   Q_OBJECT
  public:
   frmGood_Harbu();
 
-  void RunCommand(int index) override;
+  // The list's choices as plain values: the search bar, the status box
+  // (0 ongoing, 1 paid off), the branch and company chosen (0 none), the
+  // payment day of the chosen tab (0 every day) and the user's own branch.
+  struct Filter {
+    listquery::Search search;
+    int status = 0;
+    qint64 branch = 0;
+    qint64 company = 0;
+    qint64 payDay = 0;
+    qint64 ownBranch = 0;
+  };
+  static listquery::Query Query(const Filter& f);
+  static const listcolumns::Columns& Columns();
 
   // CbSerch: 0 "상품명칭", 1 "비고사항"; CbDays: 0 none, 1 HS_DT, 2 HE_DT, 3 RegDt, 4 EditDt;
   // tab 0 every day, then one per payment day of the ongoing contracts;
@@ -26,6 +38,9 @@ class frmGood_Harbu : public ListFrame {
   void SearchList() override;
 
  private:
-  dlgUpdateHar& ContractEditor(bool add);
+  void ConnectEditor(EditorForm& editor);
+  void AddContract();
+  void EditContract();
+  void DeleteContract();
   void EnterPayment();
 };

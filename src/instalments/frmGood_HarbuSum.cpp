@@ -34,6 +34,7 @@ const QString kHarbuSumTitle = QStringLiteral("할부금 지급내역");
 const QString kHarbuSumModule = QStringLiteral("B0014");
 // The contract button opens the contract editor under the contracts' module.
 const QString kHarbuSumContractModule = QStringLiteral("B0013");
+constexpr int kCmdContract = 0;
 constexpr quint32 kHarbuSumYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kHarbuSumBlue = Spread::Rgb(241, 243, 250);
 
@@ -74,9 +75,11 @@ frmGood_HarbuSum::frmGood_HarbuSum()
     : ListFrame({.name = QStringLiteral("frmGood_HarbuSum"),
                  .title = kHarbuSumTitle,
                  .module = kHarbuSumModule,
-                 .commands = {{0, "확인(F2)", Qt::Key_F2, Right::Update, {}, false, kHarbuSumContractModule},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                 // The row commands ask their right before they look for rows.
+                 .commands = {{kCmdContract, "확인(F2)", Qt::Key_F2, Right::Update, [this] { OpenContract(); }, false,
+                               kHarbuSumContractModule},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditPayment(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeletePayment(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
@@ -111,31 +114,35 @@ void frmGood_HarbuSum::LayoutGrid() {
   s->SetReDraw(true);
 }
 
+const listcolumns::Columns& frmGood_HarbuSum::Columns() { return kHarbuSumColumns; }
+
+listquery::Query frmGood_HarbuSum::Query(const Filter& f) {
+  listquery::Query q{HarbuSumListSql()};
+  listquery::AddSearchConditions(kHarbuSumColumns, f.search, q);
+  if (f.branch > 0) q.Where(QStringLiteral("M.AgentCd = ?"), {f.branch});
+  if (f.ownBranch != 0) q.Where(QStringLiteral("M.AgentCd = ?"), {f.ownBranch});
+  if (f.method > 0) q.Where(QStringLiteral("S.PaidCd = ?"), {f.method});
+  if (f.company > 0) q.Where(QStringLiteral("M.HarCorpCd = ?"), {f.company});
+  q.OrderBy(QStringLiteral("S.PaidDt DESC, S.HarSubCd DESC"));
+  return q;
+}
+
 void frmGood_HarbuSum::SearchList() {
-  QStringList conds;
-  QVariantList args;
-  AddSearchConditions(conds, args);
-  AddBranchConditions(conds, args, QStringLiteral("M.AgentCd"));
-  qint64 data = 0;
-  if (Chosen(CbPaidCd, &data)) {
-    conds << QStringLiteral("S.PaidCd = ?");
-    args << data;
-  }
-  if (TabControl->Tab() > 0) {
-    conds << QStringLiteral("M.HarCorpCd = ?");
-    args << TabKey();
-  }
-  QString sql = HarbuSumListSql();
-  if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-  sql += QStringLiteral(" ORDER BY S.PaidDt DESC, S.HarSubCd DESC");
+  Filter f{SearchChoice()};
+  Chosen(CbPaidCd, &f.method);
+  Chosen(CbAgent, &f.branch);
+  f.company = TabKey();
+  f.ownBranch = gAgentCd;
+  listquery::Query q = Query(f);
   // Summed from the rows read, not from the grid's texts.
   qint64 sum = 0;
-  fpSpread->SetReDraw(false);
   int paid = -1;
-  const bool read = FillRows(sql, args, [&](const adodb::Cursor& row) {
+  q.onRow = [&](const adodb::Cursor& row) {
     if (paid < 0) paid = row.Column(QStringLiteral("PaidAmt"));
     sum += row.Value(paid).toLongLong();
-  });
+  };
+  fpSpread->SetReDraw(false);
+  const bool read = FillRows(q);
   fpSpread->SetReDraw(true);
   if (!read) return;
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
@@ -143,59 +150,56 @@ void frmGood_HarbuSum::SearchList() {
   PlMain(1)->setText(QStringLiteral("납입금액 : ") + GroupedNumber(sum) + QStringLiteral("원"));
 }
 
-void frmGood_HarbuSum::RunCommand(int index) {
-  const bool rows = HasRows();
-  switch (index) {
-    case 0:
-      if (!rows) return;
-      OpenContract();
-      return;
-    case 1:
-      if (!rows) return;
-      EditChosenRow(QStringLiteral("납입내역 수정"), [this](const QString& key) {
-        const int row = fpSpread->ActiveRow();
-        auto& editor = forms::Get<dlgUpdateHarPay>();
-        editor.SetCaption(QStringLiteral("할부금 납부수정"));
-        editor.Label6->setText(QStringLiteral("할부금 납부수정"));
-        editor.ConnectOpener(this, QStringLiteral("frmGood_HarbuSum"), [this](const QString&) { BtnSerch_Click(); });
-        editor.pboolAdd = false;
-        editor.SetPaidCnt(GetCellText(fpSpread, 2, row));
-        editor.PLGoodNm->setText(GetCellText(fpSpread, 4, row));
-        editor.Sp_GetHarPay(int(key.toLongLong()));
-        return Loaded{&editor, TagOf(editor.LblKey)};
-      });
-      return;
-    case 2:
-      if (!rows) return;
-      // The payment goes with its cash-book row; a paid-off contract falling
-      // short is ongoing again. A payment that is gone is refused.
-      DeleteChosenRow({QStringLiteral("납입내역 삭제"),
-                       QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, fpSpread->ActiveRow()) +
-                           QStringLiteral("에 납부하신 할부금 납입내역을 삭제하시겠습니까.?"),
-                       QStringLiteral("납입내역 삭제"),
-                       QStringLiteral("납입내역 삭제 : 정상적으로 납입내역이 삭제 되었습니다.")},
-                      QStringLiteral("EXEC sD_HarPay ?"));
-      return;
-    default: CommonCommand(index); return;
-  }
+// An editor opened here refreshes the list after its save.
+void frmGood_HarbuSum::ConnectEditor(EditorForm& editor) {
+  editor.ConnectOpener(this, QStringLiteral("frmGood_HarbuSum"), [this](const QString&) { BtnSerch_Click(); });
+}
+
+void frmGood_HarbuSum::EditPayment() {
+  if (!HasRows()) return;
+  EditChosenRow(QStringLiteral("납입내역 수정"), [this](const QString& key) {
+    const int row = fpSpread->ActiveRow();
+    auto& editor = forms::Get<dlgUpdateHarPay>();
+    editor.SetCaption(QStringLiteral("할부금 납부수정"));
+    editor.Label6->setText(QStringLiteral("할부금 납부수정"));
+    ConnectEditor(editor);
+    editor.pboolAdd = false;
+    editor.SetPaidCnt(GetCellText(fpSpread, ColumnOf("HarMstCd"), row));
+    editor.PLGoodNm->setText(GetCellText(fpSpread, ColumnOf("GoodNm"), row));
+    editor.Sp_GetHarPay(int(key.toLongLong()));
+    return Loaded{&editor, editor.record.key};
+  });
+}
+
+void frmGood_HarbuSum::DeletePayment() {
+  if (!HasRows()) return;
+  // The payment goes with its cash-book row; a paid-off contract falling
+  // short is ongoing again. A payment that is gone is refused.
+  DeleteChosenRow({QStringLiteral("납입내역 삭제"),
+                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("PaidDt"), fpSpread->ActiveRow()) +
+                       QStringLiteral("에 납부하신 할부금 납입내역을 삭제하시겠습니까.?"),
+                   QStringLiteral("납입내역 삭제"),
+                   QStringLiteral("납입내역 삭제 : 정상적으로 납입내역이 삭제 되었습니다.")},
+                  QStringLiteral("EXEC sD_HarPay ?"));
 }
 
 void frmGood_HarbuSum::OpenContract() {
-  const QString contract = GetCellText(fpSpread, 2, fpSpread->ActiveRow());
+  if (!HasRows()) return;
+  const QString contract = GetCellText(fpSpread, ColumnOf("HarMstCd"), fpSpread->ActiveRow());
   if (contract.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
            QStringLiteral("할부 수정"));
     return;
   }
-  EditKey = GetCellText(fpSpread, 1, fpSpread->ActiveRow());
+  EditKey = GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow());
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateHar>();
     editor.SetCaption(QStringLiteral("할부금 수정"));
     editor.Label6->setText(QStringLiteral("할부금 수정"));
-    editor.ConnectOpener(this, QStringLiteral("frmGood_HarbuSum"), [this](const QString&) { BtnSerch_Click(); });
+    ConnectEditor(editor);
     editor.pboolAdd = false;
     editor.Sp_GetHar(int(contract.toLongLong()));
-    if (TagOf(editor.LblKey) != contract) {
+    if (editor.record.key != contract) {
       editor.Unload();
       return;
     }

@@ -3,6 +3,7 @@
 // payment button's right.
 #include "instalments/frmGood_Harbu.h"
 
+#include "core/DBConnect.h"
 #include "instalments/dlgUpdateHarPay.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
@@ -105,6 +106,39 @@ TEST_F(HarbuListTest, TheCountersBeforeTheFirstSearchAndAfterAFailedOne) {
   EXPECT_FALSE(Messages().isEmpty());
   EXPECT_EQ(Column(f, 3), (QStringList{"카메라", "렌즈 100%", "조명"}));
   EXPECT_EQ(f.PlMain(0)->text(), "할부건수 : 3건");
+}
+
+// The list's query runs without its window: each value under its caption,
+// each filter a plain value.
+TEST_F(HarbuListTest, TheQueryRunsWithoutAWindowUnderTheCaptions) {
+  ASSERT_TRUE(DBOpenConnection());
+  const listcolumns::Columns grid = listcolumns::GridColumns(frmGood_Harbu::Columns());
+  auto under = [&](const frmGood_Harbu::Filter& filter, const QString& caption) {
+    int at = -1;
+    for (int i = 0; i < grid.size(); ++i)
+      if (grid[i].caption == caption && at < 0) at = i;
+    QStringList out;
+    for (const QStringList& row : listquery::Rows(frmGood_Harbu::Query(filter), frmGood_Harbu::Columns()))
+      out << row.value(at);
+    return out;
+  };
+  const struct {
+    const char* name;
+    frmGood_Harbu::Filter filter;
+    const char* caption;
+    QStringList want;
+  } cases[] = {
+      {"ongoing, by start", {}, "상품명", {"카메라", "렌즈 100%", "조명"}},
+      {"their terms", {}, "할부기간", {"2024-01-05 ~ 2024-12-05", "2024-02-10 ~ 2024-03-10", "2024-03-01 ~ 2024-08-01"}},
+      {"paid off", {.status = 1}, "상품명", {"삼각대"}},
+      {"a wildcard is a plain character", {.search = {0, "%"}}, "상품명", {"렌즈 100%"}},
+      {"the payment day", {.payDay = 10}, "월지급일", {"10일"}},
+      {"the branch chosen", {.branch = 1}, "영업소", {"강남점"}},
+      {"the user's own branch", {.ownBranch = 1}, "번호", {"52"}},
+      {"a company without contracts", {.company = 99}, "번호", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(under(c.filter, c.caption), c.want) << c.name;
+  DBCloseAll();
 }
 
 TEST_F(HarbuListTest, ABranchUserSeesHisBranchsContracts) {

@@ -2,7 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "database/RentPeriod.h"
-#include "platform/db/Dialect.h"
+#include "platform/grid/Spread.h"
 
 #include <QDate>
 #include <QStringList>
@@ -20,78 +20,93 @@ const char* const kRepairNameJoins =
     " LEFT JOIN Agent RG ON RG.AgentCd = A.S_AgentCd LEFT JOIN Agent EG ON EG.AgentCd = A.E_AgentCd"
     " LEFT JOIN Admin AR ON AR.AdminCd = A.AdminCd LEFT JOIN Admin AU ON AU.AdminCd = A.UpdateAdminCd";
 
-void RepairContains(QStringList* conds, QVariantList* params, const QStringList& exprs, const QString& text) {
-  QStringList any;
-  for (const QString& e : exprs) {
-    any << DBDialect().Like(e);
-    *params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-  }
-  *conds << (any.size() == 1 ? any.first() : u'(' + any.join(QStringLiteral(" OR ")) + u')');
-}
+namespace lc = listcolumns;
+constexpr auto Rgb = &Spread::Rgb;
+
+const lc::Columns kCaseListColumns = {
+    {"", "ASKey", 0, lc::Key | lc::Hidden},
+    {"", "ASStatus", 0, lc::Hidden},
+    {"", "CustCd", 0, lc::Hidden},
+    {"접수번호", "ASNo", 12, lc::Centred},
+    {"상태", "Badge", 7, lc::Centred},
+    {"접수일시", "S_Dt", 10, lc::Centred | lc::DateKind, "A.S_Dt", Rgb(0xF3, 0xF5, 0xF6)},
+    {"시간", "S_Time", 5, lc::Centred, nullptr, Rgb(0xF3, 0xF5, 0xF6)},
+    {"고객성명", "CustNm", 12, 0, nullptr, Rgb(0xFF, 0xFF, 0xD6)},
+    {"사업자명", "CorpNm", 13},
+    {"휴대번호", "HPhoneNo", 11, 0, nullptr, Rgb(0xFF, 0xFF, 0xD6)},
+    {"상품번호", "GoodMNo", 11, lc::Centred, nullptr, Rgb(0xE8, 0xEC, 0xF3)},
+    {"상품명", "GoodNm", 13, 0, nullptr, Rgb(0xE8, 0xEC, 0xF3)},
+    {"접수항목", "S_ReceiptNm", 20, 0, nullptr, Rgb(0xFF, 0xFF, 0xD6)},
+    {"접수내용", "S_Receipt", 25, 0, nullptr, Rgb(0xFF, 0xFF, 0xD6)},
+    {"접수자", "S_SawonNm", 8, lc::Centred},
+    {"영업소", "S_AgentNm", 10, lc::Centred},
+    {"처리일시", "E_Dt", 10, lc::Centred | lc::DateKind, "A.E_Dt", Rgb(0xF8, 0xF0, 0xD5)},
+    {"시간", "E_Time", 5, lc::Centred, nullptr, Rgb(0xF8, 0xF0, 0xD5)},
+    {"처리항목", "E_ResultNm", 25, 0, nullptr, Rgb(0xE8, 0xEC, 0xF3)},
+    {"처리내용", "E_Result", 30, 0, nullptr, Rgb(0xE8, 0xEC, 0xF3)},
+    {"처리자", "E_SawonNm", 8, lc::Centred},
+    {"영업소", "E_AgentNm", 10, lc::Centred},
+    {"수리비용", "ResultAmt", 9, lc::Number, nullptr, Rgb(0xF7, 0xFC, 0xF1)},
+    {"입금금액", "PaidAmt", 9, lc::Number, nullptr, Rgb(0xE4, 0xEA, 0xF4), Rgb(0, 0, 0xFF)},
+    {"미수금액", "DelayAmt", 9, lc::Number, nullptr, Rgb(0xFD, 0xF1, 0xE3), Rgb(0xFF, 0, 0)},
+    {"고객주소", "Address", 30},
+    {"비고사항", "Remark", 15},
+    {"등록자", "AdminNm", 9, lc::Centred},
+    {"등록일시", "RegDt", 18, lc::DateKind, "A.RegDt"},
+    {"수정자", "UpdateAdminNm", 9, lc::Centred},
+    {"수정일시", "EditDt", 18, lc::DateKind, "A.EditDt"},
+    {"", "MailAddr", 0, lc::Hidden},
+    // The search fields, in the box's order.
+    {"고객성명", nullptr, 0, lc::Search | lc::NoColumn, "C.CustNm"},
+    {"사업자명", nullptr, 0, lc::Search | lc::NoColumn, "C.CorpNm"},
+    {"상품명", nullptr, 0, lc::Search | lc::NoColumn, "G.GoodNm"},
+    // Phones are stored with or without hyphens; the customer's two are kept
+    // without them beside them.
+    {"전화번호", nullptr, 0, lc::Search | lc::NoColumn, "C.TelDigits,C.HPhoneDigits"},
+    {"고객주소", nullptr, 0, lc::Search | lc::NoColumn, "C.Address1,C.Address2"},
+    {"접수번호", nullptr, 0, lc::Search | lc::NoColumn, "A.ASNo"},
+    {"접수내용", nullptr, 0, lc::Search | lc::NoColumn, "A.S_Receipt"},
+    {"처리내용", nullptr, 0, lc::Search | lc::NoColumn, "A.E_Result"},
+};
+constexpr int kPhoneField = 3;
 
 }  // namespace
 
-QString CaseListSql(const CaseFilter& f, QVariantList* params) {
-  QString sql = QStringLiteral(
-                    "SELECT A.ASKey, A.ASStatus, A.CustCd, A.ASNo, '' AS Badge, A.S_Dt, A.S_Time, C.CustNm, C.CorpNm, "
-                    "C.HPhoneNo, G.GoodMNo, G.GoodNm, CASE WHEN A.S_ReceiptCd IS NULL THEN '' ELSE RB.Value1 END "
-                    "AS S_ReceiptNm, A.S_Receipt, RS.AdminNm AS S_SawonNm, "
-                    "CASE WHEN A.S_AgentCd IS NULL THEN '본사' ELSE RG.AgentNm END AS S_AgentNm, A.E_Dt, A.E_Time, "
-                    "CASE WHEN A.E_ResultCd IS NULL THEN '' ELSE EB.Value1 END AS E_ResultNm, A.E_Result, "
-                    "ES.AdminNm AS E_SawonNm, CASE WHEN A.E_AgentCd IS NULL THEN '본사' ELSE EG.AgentNm END AS E_AgentNm, "
-                    "A.ResultAmt, A.PaidAmt, COALESCE(A.ResultAmt, 0) - COALESCE(A.PaidAmt, 0) AS DelayAmt, "
-                    "COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address, A.Remark, AR.AdminNm AS AdminNm, "
-                    "A.RegDt, AU.AdminNm AS UpdateAdminNm, A.EditDt, C.MailAddr "
-                    "FROM Good_AS A LEFT JOIN Good_Sub G ON G.GoodCd = A.GoodCd LEFT JOIN Customer C ON C.CustCd = A.CustCd") +
-                QLatin1String(kRepairNameJoins);
-  QStringList conds;
-  if (!f.text.isEmpty()) {
-    switch (f.textField) {
-      case 0: RepairContains(&conds, params, {QStringLiteral("C.CustNm")}, f.text); break;
-      case 1: RepairContains(&conds, params, {QStringLiteral("C.CorpNm")}, f.text); break;
-      case 2: RepairContains(&conds, params, {QStringLiteral("G.GoodNm")}, f.text); break;
-      case 3: {
-        // Phones are stored with or without hyphens; only hyphens are ignored,
-        // and the customer's two are kept without them beside them.
-        QString digits = f.text;
-        digits.remove(u'-');
-        if (digits.isEmpty())
-          conds << QStringLiteral("(C.TelNo IS NOT NULL OR C.HPhoneNo IS NOT NULL)");  // hyphens alone: any number
-        else
-          RepairContains(&conds, params, {QStringLiteral("C.TelDigits"), QStringLiteral("C.HPhoneDigits")}, digits);
-        break;
-      }
-      case 4: RepairContains(&conds, params, {QStringLiteral("C.Address1"), QStringLiteral("C.Address2")}, f.text); break;
-      case 5: RepairContains(&conds, params, {QStringLiteral("A.ASNo")}, f.text); break;
-      case 6: RepairContains(&conds, params, {QStringLiteral("A.S_Receipt")}, f.text); break;
-      case 7: RepairContains(&conds, params, {QStringLiteral("A.E_Result")}, f.text); break;
-      default: break;
-    }
+const listcolumns::Columns& CaseListColumns() { return kCaseListColumns; }
+
+listquery::Query CaseListQuery(const CaseFilter& f) {
+  listquery::Query q{QStringLiteral(
+                         "SELECT A.ASKey, A.ASStatus, A.CustCd, A.ASNo, '' AS Badge, A.S_Dt, A.S_Time, C.CustNm, "
+                         "C.CorpNm, C.HPhoneNo, G.GoodMNo, G.GoodNm, CASE WHEN A.S_ReceiptCd IS NULL THEN '' ELSE "
+                         "RB.Value1 END AS S_ReceiptNm, A.S_Receipt, RS.AdminNm AS S_SawonNm, "
+                         "CASE WHEN A.S_AgentCd IS NULL THEN '본사' ELSE RG.AgentNm END AS S_AgentNm, A.E_Dt, A.E_Time, "
+                         "CASE WHEN A.E_ResultCd IS NULL THEN '' ELSE EB.Value1 END AS E_ResultNm, A.E_Result, "
+                         "ES.AdminNm AS E_SawonNm, CASE WHEN A.E_AgentCd IS NULL THEN '본사' ELSE EG.AgentNm END AS "
+                         "E_AgentNm, A.ResultAmt, A.PaidAmt, COALESCE(A.ResultAmt, 0) - COALESCE(A.PaidAmt, 0) AS "
+                         "DelayAmt, COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address, A.Remark, "
+                         "AR.AdminNm AS AdminNm, A.RegDt, AU.AdminNm AS UpdateAdminNm, A.EditDt, C.MailAddr "
+                         "FROM Good_AS A LEFT JOIN Good_Sub G ON G.GoodCd = A.GoodCd LEFT JOIN Customer C ON "
+                         "C.CustCd = A.CustCd") +
+                     QLatin1String(kRepairNameJoins)};
+  listquery::Search search = f.search;
+  if (search.field == kPhoneField) {
+    // Only hyphens are ignored; hyphens alone ask for any number.
+    QString digits = search.text.trimmed();
+    digits.remove(u'-');
+    if (digits.isEmpty() && !search.text.trimmed().isEmpty())
+      q.Where(QStringLiteral("(C.TelNo IS NOT NULL OR C.HPhoneNo IS NOT NULL)"));
+    search.text = digits;
   }
-  static const char* const kDayColumns[] = {"A.S_Dt", "A.E_Dt", "A.RegDt", "A.EditDt"};
-  if (f.dayKind >= 1 && f.dayKind <= 4)
-    rentperiod::AddDayRange(conds, *params, QLatin1String(kDayColumns[f.dayKind - 1]), f.first, f.last);
-  if (f.tab >= 1 && f.tab <= 5) {
-    conds << QStringLiteral("A.ASStatus = ?");
-    *params << QString::number(f.tab - 1);
-  }
-  if (f.branch.isValid()) {
-    conds << QStringLiteral("A.S_AgentCd = ?");
-    *params << f.branch;
-  }
+  listquery::AddSearchConditions(kCaseListColumns, search, q);
+  if (f.tab >= 1 && f.tab <= 5) q.Where(QStringLiteral("A.ASStatus = ?"), {QString::number(f.tab - 1)});
+  if (f.branch.isValid()) q.Where(QStringLiteral("A.S_AgentCd = ?"), {f.branch});
   static const char* const kItemColumns[] = {"A.S_ReceiptCd", "A.E_ResultCd", "A.S_SawonCd", "A.E_SawonCd"};
-  if (f.itemKind >= 1 && f.itemKind <= 4 && f.item.isValid()) {
-    conds << QLatin1String(kItemColumns[f.itemKind - 1]) + QStringLiteral(" = ?");
-    *params << f.item;
-  }
-  if (f.ownBranch != 0) {
-    conds << QStringLiteral("A.S_AgentCd = ?");
-    *params << f.ownBranch;
-  }
-  if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+  if (f.itemKind >= 1 && f.itemKind <= 4 && f.item.isValid())
+    q.Where(QLatin1String(kItemColumns[f.itemKind - 1]) + QStringLiteral(" = ?"), {f.item});
+  if (f.ownBranch != 0) q.Where(QStringLiteral("A.S_AgentCd = ?"), {f.ownBranch});
   // The newest receipt first; the key keeps cases of one minute in order.
-  sql += QStringLiteral(" ORDER BY A.S_Dt DESC, A.S_Time DESC, A.ASKey DESC");
-  return sql;
+  q.OrderBy(QStringLiteral("A.S_Dt DESC, A.S_Time DESC, A.ASKey DESC"));
+  return q;
 }
 
 QString CaseCountersSql(const QString& today, qint64 ownBranch, QVariantList* params) {

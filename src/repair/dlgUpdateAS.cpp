@@ -331,7 +331,7 @@ void dlgUpdateAS::Sp_Get_AS(int nASKey) {
       return;
     }
     auto v = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-    LblKey->setProperty("Tag", v("ASKey"));
+    record.key = v("ASKey");
     const int status = v("ASStatus").toInt();
     OptStatus(status >= 0 && status <= 4 ? status : 0)->setChecked(true);
     PLRent(0)->setText(v("ASNo"));
@@ -408,7 +408,7 @@ void dlgUpdateAS::TypedTime(int index) {
 
 void dlgUpdateAS::FuncButton(int index) {
   if (index == 2) {
-    const QString key = LblKey->property("Tag").toString().trimmed();
+    const QString key = record.key.trimmed();
     if (key.isEmpty()) {
       MsgBox(QStringLiteral("접수증 : 저장된 접수내역만 접수증을 출력하실수 있습니다. 먼저 저장하여 주십시오."),
              vbOKOnly + vbExclamation, QStringLiteral("수리 접수증"));
@@ -479,7 +479,6 @@ bool dlgUpdateAS::CheckRecord() {
 void dlgUpdateAS::SaySaved() { SayDone(QStringLiteral("해당 상품에 대한 수리내역을 "), QStringLiteral("수리내역")); }
 
 bool dlgUpdateAS::WriteRecord() {
-  record.key = LblKey->property("Tag").toString().trimmed();
   QVariantList values{QString::number(StatusIndex()),
                       RepairKeyOrNull(codepicker::Tag(TxtSerch(0))),
                       RepairKeyOrNull(codepicker::Tag(TxtSerch(1))),

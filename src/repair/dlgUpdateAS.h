@@ -35,7 +35,7 @@ class dlgUpdateAS : public EditorForm {
 
   QLabel* PLTitle;
   QLabel* Label5;
-  QLabel* LblKey;                          // Tag: the ASKey of the loaded case, read by name
+  QLabel* LblKey;                          // the first section's title; record.key: the loaded ASKey
   ControlArray<QLabel> LblTitle11;         // 2 "접수번호", shown for a loaded case
   ControlArray<QRadioButton> OptStatus;    // 0 접수, 1 진행중, 2 완료, 3 보류, 4 취소
   ControlArray<QLineEdit> TxtSerch;        // 0 customer, 1 item (Tag: the key)

@@ -346,7 +346,7 @@ TEST_F(RepairCaseTest, TheGoodsEditorEditsAndDeletesItsItemsCases) {
     auto& d = static_cast<dlgUpdateAS&>(f);
     EXPECT_EQ(d.Caption(), "수리내역 수정");
     EXPECT_EQ(d.PLTitle->text(), "수리내역 수정");
-    EXPECT_EQ(d.LblKey->property("Tag").toString(), QString::number(key));
+    EXPECT_EQ(d.record.key, QString::number(key));
     EXPECT_EQ(d.TxtSerch(1)->text(), "캐논 R5");
     d.OptStatus(1)->setChecked(true);
     d.BtnFunc_Click(0);

@@ -7,13 +7,14 @@
 
 #include <QPixmap>
 
+class EditorForm;
+
 class frmGood_AS : public ListFrame {
   Q_OBJECT
  public:
   frmGood_AS();
 
-  // 0 new, 1 edit, 2 delete, 3 Excel, 4 print, 5 close, 6 receipt, 7 SMS, 8 e-mail.
-  void RunCommand(int index) override;
+  // BtnFunc: 0 new, 1 edit, 2 delete, 3 Excel, 4 print, 5 close, 6 receipt, 7 SMS, 8 e-mail.
   void CbType_Click();
   void fpSpread_DblClick(int col, int row);
 
@@ -26,7 +27,6 @@ class frmGood_AS : public ListFrame {
   QPixmap imgCheck;
 
  protected:
-  void LayoutGrid() override;
   void LoadFilters() override;
   void SearchList() override;
   // The counters' and the list's rights are checked by the search itself.
@@ -35,5 +35,11 @@ class frmGood_AS : public ListFrame {
  private:
   void ShowCounters(const QString& today);
   bool ActiveCase(QString* key, const QString& text, const QString& title, int icon);
+  void ConnectEditor(EditorForm& editor);
+  void AddCase();
+  void EditCase();
   void DeleteCase();
+  void PrintCaseReceipt();
+  void TextCustomers();
+  void MailCustomers();
 };

@@ -8,6 +8,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -84,43 +85,52 @@ void frmGood_AS_Sum::SearchList() {
   const QString period = listwindow::YearPeriod(PlMonth, TabControl);
   QVariantList params;
   const QString sql = repair::RepairSummarySql(grouping, CbType->currentIndex() == 1, period, gAgentCd, &params);
-  if (DBOpenRecordset(sql, params)) {
-    const qint32 n = gAdoRs->RecordCount();
-    s->SetReDraw(false);
-    s->SetMaxRows(n == 0 ? 0 : n + 1);
-    qint64 sums[4] = {0, 0, 0, 0};
-    for (qint32 row = 1; !gAdoRs->Eof(); gAdoRs->MoveNext(), ++row) {
-      s->SetText(1, row, gAdoRs->Text(QStringLiteral("GroupKey")).trimmed());
-      s->SetText(2, row, gAdoRs->Text(QStringLiteral("GroupNm")));
-      for (int c = 3; c <= 6; ++c) {
-        const qint64 v = gAdoRs->Value(QLatin1String(kRepairSumFields[c - 3])).toLongLong();
-        s->SetText(c, row, QString::number(v));
-        sums[c - 3] += v;
-      }
+  struct Group {
+    QString key, name;
+    qint64 values[4];
+  };
+  QList<Group> groups;
+  const bool read = DBReadRows(sql, params, [&](const adodb::Cursor& row) {
+    Group g{row.Text(QStringLiteral("GroupKey")).trimmed(), row.Text(QStringLiteral("GroupNm")), {}};
+    for (int i = 0; i < 4; ++i) g.values[i] = row.Value(row.Column(QLatin1String(kRepairSumFields[i]))).toLongLong();
+    groups << g;
+  });
+  if (!read) return;
+  const qint32 n = qint32(groups.size());
+  s->SetReDraw(false);
+  s->SetMaxRows(n == 0 ? 0 : n + 1);
+  qint64 sums[4] = {0, 0, 0, 0};
+  for (qint32 row = 1; row <= n; ++row) {
+    const Group& g = groups[row - 1];
+    s->SetText(1, row, g.key);
+    s->SetText(2, row, g.name);
+    for (int c = 3; c <= 6; ++c) {
+      s->SetText(c, row, QString::number(g.values[c - 3]));
+      sums[c - 3] += g.values[c - 3];
     }
-    if (n > 0) {
-      const qint32 total = n + 1;
-      s->AddCellSpan(1, total, 2, 1);
-      s->SetText(1, total, QStringLiteral("            --  합   계  --"));
-      for (int c = 3; c <= 6; ++c) {
-        const QString letter(QLatin1Char(char('A' + c - 1)));
-        s->SetCol(c);
-        s->SetRow(total);
-        s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
-      }
-      SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
-      ShowRecordCount(Caption(), n, 0);
-      // The cases, not the groups, are counted.
-      PlMain(0)->setText(QStringLiteral("전체건수 : ") + RepairSumNumber(sums[0]) + QStringLiteral(" 건"));
-      PlMain(1)->setText(QStringLiteral("전체금액 : ") + RepairSumNumber(sums[1]) + QStringLiteral(" 원"));
-      PlMain(2)->setText(QStringLiteral("입금금액 : ") + RepairSumNumber(sums[2]) + QStringLiteral(" 원"));
-      PlMain(3)->setText(QStringLiteral("미수금액 : ") + RepairSumNumber(sums[3]) + QStringLiteral(" 원"));
-    } else {
-      PlMain(0)->setText(QStringLiteral("전체건수 : "));
-      PlMain(1)->setText(QStringLiteral("전체금액 : "));
-      PlMain(2)->setText(QStringLiteral("입금금액 : "));
-      PlMain(3)->setText(QStringLiteral("미수금액 : "));
-    }
-    s->SetReDraw(true);
   }
+  if (n > 0) {
+    const qint32 total = n + 1;
+    s->AddCellSpan(1, total, 2, 1);
+    s->SetText(1, total, QStringLiteral("            --  합   계  --"));
+    for (int c = 3; c <= 6; ++c) {
+      const QString letter(QLatin1Char(char('A' + c - 1)));
+      s->SetCol(c);
+      s->SetRow(total);
+      s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
+    }
+    SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
+    ShowRecordCount(Caption(), n, 0);
+    // The cases, not the groups, are counted.
+    PlMain(0)->setText(QStringLiteral("전체건수 : ") + RepairSumNumber(sums[0]) + QStringLiteral(" 건"));
+    PlMain(1)->setText(QStringLiteral("전체금액 : ") + RepairSumNumber(sums[1]) + QStringLiteral(" 원"));
+    PlMain(2)->setText(QStringLiteral("입금금액 : ") + RepairSumNumber(sums[2]) + QStringLiteral(" 원"));
+    PlMain(3)->setText(QStringLiteral("미수금액 : ") + RepairSumNumber(sums[3]) + QStringLiteral(" 원"));
+  } else {
+    PlMain(0)->setText(QStringLiteral("전체건수 : "));
+    PlMain(1)->setText(QStringLiteral("전체금액 : "));
+    PlMain(2)->setText(QStringLiteral("입금금액 : "));
+    PlMain(3)->setText(QStringLiteral("미수금액 : "));
+  }
+  s->SetReDraw(true);
 }

@@ -2,6 +2,7 @@
 // fixed clock.
 #include "repair/frmGood_AS.h"
 #include "repair/frmGood_AS_Sum.h"
+#include "repair/RepairLists.h"
 #include "repair/dlgUpdateAS.h"
 
 #include "core/DBConnect.h"
@@ -207,6 +208,41 @@ TEST_F(RepairListTest, TextSearchesTakeWildcardsAndHyphensLiterally) {
     Search(w, c.field, QString::fromUtf8(c.text));
     EXPECT_EQ(Keys(w), c.keys) << c.field << " " << c.text;
   }
+}
+
+// The list's query runs without its window: each value under its caption,
+// each filter a plain value.
+TEST_F(RepairListTest, TheCaseQueryRunsWithoutAWindowUnderTheCaptions) {
+  Add({.sAgent = 3, .charge = 30000, .paid = 10000, .receiptCd = 5801});
+  Add({.status = "2", .sDt = "2026-12-01", .cust = 2, .sAgent = 4, .eDt = "2026-12-02"});
+  ASSERT_TRUE(DBOpenConnection());
+  const listcolumns::Columns grid = listcolumns::GridColumns(repair::CaseListColumns());
+  auto under = [&](const repair::CaseFilter& f, const QString& caption) {
+    int at = -1;
+    for (int i = 0; i < grid.size() && at < 0; ++i)
+      if (grid[i].caption == caption) at = i;
+    QStringList out;
+    for (const QStringList& row : listquery::Rows(repair::CaseListQuery(f), repair::CaseListColumns()))
+      out << row.value(at);
+    return out;
+  };
+  const struct {
+    const char* name;
+    repair::CaseFilter filter;
+    const char* caption;
+    QStringList want;
+  } cases[] = {
+      {"newest receipt first", {}, "고객성명", {"고객A", "고객_B"}},
+      {"the receipt item's name", {}, "접수항목", {"소음", ""}},
+      {"a status tab", {.tab = 1}, "고객성명", {"고객A"}},
+      {"the receiving branch", {.branch = 4}, "영업소", {"대구점"}},
+      {"a receipt item", {.itemKind = 1, .item = 5801}, "고객성명", {"고객A"}},
+      {"the processing date", {.search = {0, {}, 2, {2026, 12, 1}, {2026, 12, 31}}}, "처리일시", {"2026-12-02"}},
+      {"hyphens alone: a number on file", {.search = {3, "-"}}, "고객성명", {"고객A", "고객_B"}},
+      {"the user's own branch", {.ownBranch = 3}, "고객성명", {"고객A"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(under(c.filter, c.caption), c.want) << c.name;
+  DBCloseAll();
 }
 
 TEST_F(RepairListTest, ABranchUserSeesItsOwnCasesAndCounters) {
