@@ -52,6 +52,8 @@ const GridColumn kTradeColumns[] = {
 };
 constexpr int kTradeCols = 17;
 constexpr int kTradeCashCol = 17;  // the trade's cash-book entry, hidden
+constexpr int kTradeKeyCol = 1;    // hidden
+constexpr int kTradeDayCol = 3;
 
 }  // namespace
 
@@ -176,5 +178,5 @@ void dlgUpdateCompany::OpenTradeEditor(bool add, qint64 key) {
 }
 
 void dlgUpdateCompany::DeleteTrade() {
-  if (partners::DeleteChosenTrade(fpSpread)) Sp_ShowTradeData();
+  if (partners::DeleteChosenTrade(fpSpread, kTradeKeyCol, kTradeDayCol)) Sp_ShowTradeData();
 }
