@@ -12,8 +12,6 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
-#include "platform/db/Dialect.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"

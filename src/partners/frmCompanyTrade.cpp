@@ -158,18 +158,18 @@ void frmCompanyTrade::SearchList() {
   QString scratch;
   int total = -1, paid = -1, left = -1, type = -1;
   q.onRow = [&](const adodb::Cursor& row) {
-        if (total < 0) {
-          total = row.Column(QStringLiteral("TAmt"));
-          paid = row.Column(QStringLiteral("InAmt"));
-          left = row.Column(QStringLiteral("OpenAmt"));
-          type = row.Column(QStringLiteral("TradeType"));
-        }
-        amount += row.Int(total);
-        settled += row.Int(paid);
-        const QStringView kind = row.TextView(type, scratch);
-        if (kind == u"0") open += row.Int(left);
-        else if (kind == u"1") open -= row.Int(left);
-      };
+    if (total < 0) {
+      total = row.Column(QStringLiteral("TAmt"));
+      paid = row.Column(QStringLiteral("InAmt"));
+      left = row.Column(QStringLiteral("OpenAmt"));
+      type = row.Column(QStringLiteral("TradeType"));
+    }
+    amount += row.Int(total);
+    settled += row.Int(paid);
+    const QStringView kind = row.TextView(type, scratch);
+    if (kind == u"0") open += row.Int(left);
+    else if (kind == u"1") open -= row.Int(left);
+  };
   if (!FillRows(q)) return;
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
   ShowLedgerTotals(amount, settled, open);
