@@ -415,7 +415,7 @@ void BoardWindow::LoadPost(qint32 key) {
       return;
     }
     auto text = [](const char* name) { return gAdoRs->Text(name).trimmed(); };
-    LblKey->setProperty("Tag", text("PostNo"));
+    record.key = text("PostNo");
     txtUpdate(0)->setProperty("Tag", text("AdminCd"));
     txtUpdate(0)->setText(text("AdminNm"));
     txtUpdate(1)->setText(text("RegDt"));
@@ -495,7 +495,7 @@ void BoardWindow::NewPost() {
   ShowAttachmentStyle(false);
   gServerFileNm.clear();
   storedServerFileNm_.clear();
-  LblKey->setProperty("Tag", QString());
+  record.key.clear();
   PLWrite(5)->setProperty("Tag", QString());
   gThreadId = 0;
   gThreadStep = 0;
@@ -656,7 +656,7 @@ boardposts::Saved BoardWindow::WritePost() {
   v.serverFileNm = TextOrNull(gServerFileNm);
   const boardposts::Board& board = kind_ == Free ? boardposts::FreeBoard() : boardposts::NoticeBoard();
   if (!pboolAdd)
-    return boardposts::Update(board, LblKey->property("Tag").toString().toInt(), v) ? boardposts::Saved::Done
+    return boardposts::Update(board, record.key.toInt(), v) ? boardposts::Saved::Done
                                                                                      : boardposts::Saved::Failed;
   return boardposts::Insert(board, v, kind_ == Free ? gThreadId : 0, kind_ == Free ? gThreadStep : 0);
 }
@@ -670,7 +670,7 @@ void BoardWindow::txtAttachment_Click() {
     if (!DBOpenConnectionWithRetry()) return;
     DBExecute(QStringLiteral("UPDATE ") + Table() + QStringLiteral(" SET DownCnt = DownCnt + 1 WHERE ") + KeyColumn() +
                   QStringLiteral(" = ?"),
-              {LblKey->property("Tag").toString().toInt()});
+              {record.key.toInt()});
     DBCloseAll();
   });
 }
@@ -681,7 +681,7 @@ void BoardWindow::DeletePost() {
   // opened from; in the list, the current row's.
   QString key, subject;
   if (!PlBoard(1)->isHidden() && !pboolAdd) {
-    key = LblKey->property("Tag").toString().trimmed();
+    key = record.key.trimmed();
     subject = txtUpdate(3)->text();
   } else {
     if (fpSpread->MaxRows() == 0) return;

@@ -10,6 +10,7 @@
 // threads, the stored files they name) are in BoardPosts.h and StoredFiles.h.
 #pragma once
 #include "bulletin/BoardPosts.h"
+#include "core/EditorForm.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -39,8 +40,11 @@ class BoardWindow : public Form {
   qint32 gThreadId = 0;
   qint32 gThreadStep = 0;
 
+  // The post on screen: its number, empty for a new one.
+  EditedRecord record;
+
   QLabel* Label6 = nullptr;
-  QLabel* LblKey = nullptr;
+  QLabel* LblKey = nullptr;  // the board's note
   ControlArray<QFrame> PlBoard;
   QComboBox* CbSerch = nullptr;
   QComboBox* CbSerchDt = nullptr;

@@ -337,7 +337,7 @@ void dlgCashCode::SetupCashItemGrid() {
   s->SetReDraw(true);
 }
 
-QString dlgCashCode::ChosenCategory() const { return LblTotalCnt(1)->property("Tag").toString(); }
+QString dlgCashCode::ChosenCategory() const { return chosenCategory_; }
 
 void dlgCashCode::LoadCashCategoryList() {
   BusyGuard busy(this);
@@ -371,7 +371,7 @@ void dlgCashCode::LoadCashCategoryList() {
   // no new item can land under a category that is not shown.
   SetupCashItemGrid();
   LblTotalCnt(1)->setText(QString());
-  LblTotalCnt(1)->setProperty("Tag", QString());
+  chosenCategory_.clear();
 }
 
 void dlgCashCode::ReloadCategories() {
@@ -425,7 +425,7 @@ void dlgCashCode::LoadCashItemList(qint64 category) {
   if (!read) return;
   LblTotalCnt(1)->setText(GetCellText(fpSpread, 3, fpSpread->ActiveRow()) + QStringLiteral(" : ") +
                           QString::number(s->MaxRows()) + QStringLiteral("개"));
-  LblTotalCnt(1)->setProperty("Tag", QString::number(category));
+  chosenCategory_ = QString::number(category);
   if (s->MaxRows() == 0) {
     TxtSerch->setFocus();
     return;
@@ -495,7 +495,7 @@ void dlgCashCode::NewCategory() {
   }
   editing_ = false;
   txtUpdateMst->clear();
-  txtUpdateMst->setProperty("Tag", QString());
+  category_ = {};
   PlUpdateMst->show();
   txtUpdateMst->setFocus();
 }
@@ -512,7 +512,7 @@ void dlgCashCode::EditCategory() {
     return;
   }
   editing_ = true;
-  txtUpdateMst->setProperty("Tag", code);
+  category_.key = code;
   txtUpdateMst->setText(GetCellText(fpSpread, 3, row));
   PlUpdateMst->show();
   txtUpdateMst->setFocus();
@@ -532,7 +532,7 @@ void dlgCashCode::SaveCategory() {
     DBOpenConnectionWithRetry();
     if (editing_) {
       if (DBExecuteChanged(QStringLiteral("UPDATE CashCodeMst SET CashMstNm = ? WHERE CashMstCd = ?"),
-                           {name, txtUpdateMst->property("Tag").toString().trimmed().toLongLong()}))
+                           {name, category_.key.trimmed().toLongLong()}))
         result = Written::Done;
       return;
     }
@@ -579,10 +579,8 @@ void dlgCashCode::NewItem() {
     return;
   }
   editing_ = false;
-  for (int i : {0, 1}) {
-    txtUpdateSub(i)->clear();
-    txtUpdateSub(i)->setProperty("Tag", QString());
-  }
+  for (int i : {0, 1}) txtUpdateSub(i)->clear();
+  item_ = {};
   Option1(1)->setChecked(true);
   PlUpdateSub->show();
   txtUpdateSub(0)->setFocus();
@@ -600,7 +598,7 @@ void dlgCashCode::EditItem() {
     return;
   }
   editing_ = true;
-  txtUpdateSub(0)->setProperty("Tag", code);
+  item_.key = code;
   txtUpdateSub(0)->setText(GetCellText(fpSpreadSub, 3, row));
   txtUpdateSub(1)->setText(GetCellText(fpSpreadSub, 4, row));
   Option1(GetCellText(fpSpreadSub, 5, row) == QLatin1String("0") ? 0 : 1)->setChecked(true);
@@ -626,7 +624,7 @@ void dlgCashCode::SaveItem() {
     DBOpenConnectionWithRetry();
     if (editing_) {
       if (DBExecuteChanged(QStringLiteral("UPDATE CashCodeSub SET CashSubNm = ?, Remark = ?, IsUse = ? WHERE CashSubCd = ?"),
-                           {name, memo, use, txtUpdateSub(0)->property("Tag").toString().trimmed().toLongLong()}))
+                           {name, memo, use, item_.key.trimmed().toLongLong()}))
         result = Written::Done;
       return;
     }

@@ -2,6 +2,7 @@
 // or expense) on the left, the items of the chosen category on the right.
 // Category 1 and the items below 21 are the system's own.
 #pragma once
+#include "core/EditorForm.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -28,15 +29,15 @@ class dlgCashCode : public Form {
   ControlArray<QFrame> PicTolBtnLine;    // the chosen tab's underline
   Spread* fpSpread;                      // categories
   Spread* fpSpreadSub;                   // items
-  ControlArray<QLabel> LblTotalCnt;      // 0 category count, 1 item count (Tag: the chosen category)
+  ControlArray<QLabel> LblTotalCnt;      // 0 category count, 1 item count
   QLineEdit* TxtSerch;
   ControlArray<QPushButton> BtnMainFunc; // 0 new category, 1 new item, 3 search
   ControlArray<QPushButton> BtnFunc;     // 1 close
   QFrame* PlUpdateMst;
-  QLineEdit* txtUpdateMst;               // Tag: the category being edited
+  QLineEdit* txtUpdateMst;
   ControlArray<QPushButton> BtnUpdateMstFunc;  // 0 save, 1 cancel
   QFrame* PlUpdateSub;
-  ControlArray<QLineEdit> txtUpdateSub;  // 0 name (Tag: the item being edited), 1 memo
+  ControlArray<QLineEdit> txtUpdateSub;  // 0 name, 1 memo
   ControlArray<QRadioButton> Option1;    // 0 not in use, 1 in use
   ControlArray<QPushButton> BtnUpdateSubFunc;  // 0 save, 1 cancel
 
@@ -76,4 +77,7 @@ class dlgCashCode : public Form {
   bool income_ = true;
   bool inUse_ = true;
   bool editing_ = false;  // the mode of both panels: set by the last opening of either
+  EditedRecord category_;  // the category the panel edits; empty for a new one
+  EditedRecord item_;      // the item the panel edits; empty for a new one
+  QString chosenCategory_;  // whose items are listed
 };

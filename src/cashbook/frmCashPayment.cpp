@@ -12,8 +12,6 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
-#include "platform/db/Dialect.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
@@ -43,32 +41,35 @@ const QString kCashListEditTitle = QStringLiteral("현금출납 수정");
 const QString kCashListCategoryTitle = QStringLiteral(" - 계정분류 -");
 const QString kCashListItemTitle = QStringLiteral("   - 계정과목 -");
 const QString kCashListPayTypeTitle = QStringLiteral(" -결제방식-");
-constexpr int kCashListCols = 17;
 constexpr quint32 kCashListTotalsBack = Spread::Rgb(0xCC, 0xFF, 0xCC);
 constexpr quint32 kCashListBlue = Spread::Rgb(0, 0, 0xFF);
 constexpr quint32 kCashListRed = Spread::Rgb(0xFF, 0, 0);
+constexpr int kCashCmdCodes = 7;  // the account codes
 
-const GridColumn kCashListColumns[kCashListCols] = {
-    {nullptr, 0, false, false, 0, 0},
-    {"구분", 6, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
-    {"일시", 10, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-    {"분류", 12, true, false, Spread::Rgb(0xFC, 0xFA, 0xF3), 0},
-    {"계정과목", 14, false, false, Spread::Rgb(0xFA, 0xFA, 0xFA), 0},
-    {"내용", 30, false, false, 0, 0},
-    {"수입금액", 11, false, true, 0, kCashListBlue},
-    {"지출금액", 11, false, true, 0, kCashListRed},
-    {"부가세", 9, false, true, 0, 0},
-    {"결제방식", 9, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-    {"거래대상", 14, false, false, 0, 0},
-    {"영업소", 10, true, false, 0, 0},
-    {"등록자", 8, true, false, 0, 0},
-    {"등록일시", 17, false, false, 0, 0},
-    {"수정자", 8, true, false, 0, 0},
-    {"수정일시", 17, false, false, 0, 0},
-    {nullptr, 0, false, false, 0, 0},
+namespace lc = listcolumns;
+const lc::Columns kCashListColumns = {
+    // The search fields and the date kinds, in their boxes' order.
+    {"내용", nullptr, 0, lc::Search | lc::NoColumn, "P.Remark"},
+    {"대상", nullptr, 0, lc::Search | lc::NoColumn, "P.CashTargetNm"},
+    {"출납일시", nullptr, 0, lc::DateKind | lc::NoColumn, "P.CashDt"},
+    {"", "CashCd", 0, lc::Key | lc::Hidden},
+    {"구분", "CashTypeNm", 6, lc::Centred, nullptr, Spread::Rgb(0xFF, 0xFF, 0xD6)},
+    {"일시", "CashDt", 10, lc::Centred, nullptr, Spread::Rgb(0xF1, 0xF3, 0xFA)},
+    {"분류", "CashMstNm", 12, lc::Centred, nullptr, Spread::Rgb(0xFC, 0xFA, 0xF3)},
+    {"계정과목", "CashTypeCdNm", 14, 0, nullptr, Spread::Rgb(0xFA, 0xFA, 0xFA)},
+    {"내용", "Remark", 30, 0},
+    {"수입금액", "CashIAmt", 11, lc::Number, nullptr, 0, kCashListBlue},
+    {"지출금액", "CashOAmt", 11, lc::Number, nullptr, 0, kCashListRed},
+    {"부가세", "TaxAmt", 9, lc::Number},
+    {"결제방식", "CashPayTypeNm", 9, lc::Centred, nullptr, Spread::Rgb(0xF1, 0xF3, 0xFA)},
+    {"거래대상", "CashTargetNm", 14, 0},
+    {"영업소", "AgentNm", 10, lc::Centred},
+    {"등록자", "AdminNm", 8, lc::Centred},
+    {"등록일시", "RegDt", 17, lc::DateKind, "P.RegDt"},
+    {"수정자", "UpdateAdminNm", 8, lc::Centred},
+    {"수정일시", "UpdateDt", 17, lc::DateKind, "P.UpdateDt"},
+    {"", "RentKey", 0, lc::Hidden},  // an entry a rental payment holds
 };
-
-QString CashListDay(const DTPicker* picker) { return picker->Date().toString(QStringLiteral("yyyyMMdd")); }
 
 // The CashType of a tab: "0" income, "1" expense; none for all kinds.
 QString CashListKind(int tab) {
@@ -98,13 +99,17 @@ frmCashPayment::frmCashPayment()
     : ListFrame({.name = QStringLiteral("frmCashPayment"),
                  .title = kCashListTitle,
                  .module = kCashListModule,
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddEntry(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { OpenEditor(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete,
+                               [this] { Trap([this] { DeleteEntry(); }); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
-                              {7, "계정과목"},
+                              // The codes ask their own right.
+                              {kCashCmdCodes, "계정과목", 0, Right::None, [] { ShowCashCodes(); }},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kCashListColumns,
+                 .daysChosen = 1,
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::ByRow}) {
   Panel1->setText(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"));
@@ -138,14 +143,7 @@ frmCashPayment::frmCashPayment()
   resize(1100, 650);  // the amounts and the payment kind show beside the side panel
 }
 
-void frmCashPayment::LoadFilters() {
-  SetChoices(CbSerch, {QStringLiteral("내용"), QStringLiteral("대상")}, 0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시"), QStringLiteral("등록일시"),
-              QStringLiteral("수정일시")},
-             1);
-  TabControl->SetTab(0);
-}
+void frmCashPayment::LoadFilters() { TabControl->SetTab(0); }
 
 void frmCashPayment::FillCombos() {
   TitleOnly(CbCashType(0), kCashListCategoryTitle);
@@ -161,82 +159,73 @@ void frmCashPayment::FillCombos() {
   if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
 }
 
+// The frame's layout without its row heights.
 void frmCashPayment::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   Trap([s] {
     InitSpread(s);
-    s->SetMaxCols(kCashListCols);
+    s->SetMaxCols(int(lc::GridColumns(kCashListColumns).size()));
     s->SetMaxRows(0);
-    LayOutColumns(s, kCashListColumns, kCashListCols);
-    HideCol(s, 1);
-    HideCol(s, kCashListCols);
+    lc::LayOut(s, kCashListColumns);
   });
   s->SetReDraw(true);
 }
 
+const listcolumns::Columns& frmCashPayment::Columns() { return kCashListColumns; }
+
+listquery::Query frmCashPayment::BalanceQuery(const listquery::Search& search) {
+  listquery::Search period = search;
+  period.text.clear();
+  QStringList conds{QStringLiteral("P.CashPayType IS NOT NULL")};
+  QVariantList args;
+  listquery::AddSearchConditions(kCashListColumns, period, conds, args);
+  listwindow::AddOwnBranch(conds, args, QStringLiteral("P.AgentCd"));
+  return {QStringLiteral("SELECT C.Value1 AS PayNm, COALESCE(SUM(P.CashIAmt), 0) - COALESCE(SUM(P.CashOAmt), 0) AS ReAmt "
+                         "FROM CashPayment P LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType AND C.IsUse = '1' "
+                         "WHERE ") +
+              conds.join(QStringLiteral(" AND ")) +
+              QStringLiteral(" GROUP BY P.CashPayType, C.Value1 ORDER BY P.CashPayType"),
+          args};
+}
+
 // Income less expense of each payment means over the period alone, within
 // the user's own branch.
-void frmCashPayment::ShowBalances(const QStringList& periodConds, const QVariantList& periodParams) {
-  QStringList conds = periodConds;
-  QVariantList params = periodParams;
-  conds.prepend(QStringLiteral("P.CashPayType IS NOT NULL"));
-  listwindow::AddOwnBranch(conds, params, QStringLiteral("P.AgentCd"));
-  if (!DBOpenRecordset(QStringLiteral("SELECT C.Value1 AS PayNm, "
-                                      "COALESCE(SUM(P.CashIAmt), 0) - COALESCE(SUM(P.CashOAmt), 0) AS ReAmt "
-                                      "FROM CashPayment P LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType "
-                                      "AND C.IsUse = '1' WHERE ") +
-                           conds.join(QStringLiteral(" AND ")) +
-                           QStringLiteral(" GROUP BY P.CashPayType, C.Value1 ORDER BY P.CashPayType"),
-                       params))
-    return;
+void frmCashPayment::ShowBalances(const listquery::Search& search) {
+  const listquery::Query q = BalanceQuery(search);
   QString text;
-  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-    const QString name = gAdoRs->Text(QStringLiteral("PayNm")).trimmed();
-    if (name.isEmpty()) continue;
-    text += name + u':' + Won(gAdoRs->Int(QStringLiteral("ReAmt")), WonZero::Shown) + QStringLiteral("원 / ");
-  }
+  if (!DBReadRows(q.Text(), q.args, [&text](const adodb::Cursor& row) {
+        const QString name = row.Text(QStringLiteral("PayNm")).trimmed();
+        if (name.isEmpty()) return;
+        text += name + u':' + Won(row.Int(row.Column(QStringLiteral("ReAmt"))), WonZero::Shown) + QStringLiteral("원 / ");
+      }))
+    return;
   PlMain(1)->setText(text);
 }
 
-void frmCashPayment::SearchList() {
-  // The period, as the balances take it too.
-  QStringList period;
-  QVariantList periodParams;
-  const int days = CbDays->currentIndex();
-  if (days >= 1 && days <= 3) {
-    const QString column = days == 1 ? QStringLiteral("P.CashDt")
-                           : days == 2 ? QStringLiteral("P.RegDt")
-                                       : QStringLiteral("P.UpdateDt");
-    rentperiod::AddDayRange(period, periodParams, column, CashListDay(DtpDt(0)), CashListDay(DtpDt(1)));
-  }
-  ShowBalances(period, periodParams);
+listquery::Query frmCashPayment::Query(const Filter& f) {
+  // The names of the keys after the grid's columns are the window's to give.
+  listquery::Query q{QStringLiteral(
+      "SELECT P.CashCd, "
+      "(CASE WHEN P.CashType = '0' THEN '수입' ELSE (CASE WHEN P.CashType = '1' THEN '지출' ELSE '코드에러' END) END) "
+      "AS CashTypeNm, P.CashDt, '' AS CashMstNm, B.CashSubNm AS CashTypeCdNm, P.Remark, P.CashIAmt, P.CashOAmt, "
+      "P.TaxAmt, '' AS CashPayTypeNm, P.CashTargetNm, '' AS AgentNm, '' AS AdminNm, P.RegDt, "
+      "'' AS UpdateAdminNm, P.UpdateDt, P.RentKey, B.CashMstCd, P.CashPayType, P.AgentCd, P.AdminCd, "
+      "P.UpdateAdminCd FROM CashPayment P INNER JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd")};
+  listquery::AddSearchConditions(kCashListColumns, f.search, q);
+  if (const QString kind = CashListKind(f.tab); !kind.isEmpty()) q.Where(QStringLiteral("P.CashType = ?"), {kind});
+  if (f.item.isValid()) q.Where(QStringLiteral("P.CashTypeCd = ?"), {f.item});
+  if (f.payType.isValid()) q.Where(QStringLiteral("P.CashPayType = ?"), {f.payType});
+  if (f.branch.isValid()) q.Where(QStringLiteral("P.AgentCd = ?"), {f.branch});
+  listwindow::AddOwnBranch(q.conds, q.args, QStringLiteral("P.AgentCd"));
+  q.OrderBy(QStringLiteral("P.CashDt, P.CashCd"));
+  return q;
+}
 
-  QStringList conds = period;
-  QVariantList params = periodParams;
-  const QString text = TxtSerch->text().trimmed();
-  if (!text.isEmpty()) {
-    conds << DBDialect().Like(CbSerch->currentIndex() == 1 ? QStringLiteral("P.CashTargetNm")
-                                                           : QStringLiteral("P.Remark"));
-    params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-  }
-  const QString kind = CashListKind(TabControl->Tab());
-  if (!kind.isEmpty()) {
-    conds << QStringLiteral("P.CashType = ?");
-    params << kind;
-  }
-  const struct {
-    const char* column;
-    QVariant value;
-  } chosen[] = {{"P.CashTypeCd", CashListChosen(CbCashType(1))},
-                {"P.CashPayType", CashListChosen(CbCashPayType)},
-                {"P.AgentCd", CashListChosen(CbAgent)}};
-  for (const auto& c : chosen)
-    if (c.value.isValid()) {
-      conds << QString::fromLatin1(c.column) + QStringLiteral(" = ?");
-      params << c.value;
-    }
-  listwindow::AddOwnBranch(conds, params, QStringLiteral("P.AgentCd"));
+void frmCashPayment::SearchList() {
+  const Filter f{SearchChoice(), TabControl->Tab(), CashListChosen(CbCashType(1)), CashListChosen(CbCashPayType),
+                 CashListChosen(CbAgent)};
+  ShowBalances(f.search);
   // The names of the groups, means, branches and staff (a few hundred
   // rows) from memory, in place of five joins for each entry listed;
   // the statement gives their keys after the grid's columns.
@@ -251,59 +240,61 @@ void frmCashPayment::SearchList() {
     for (; !rs.Eof(); rs.MoveNext())
       names[qBound(0, int(rs.Value(0).toInt()), 3)].insert(rs.Value(1).toLongLong(), rs.Text(2));
   }
-  const QString sql = QStringLiteral(
-      "SELECT P.CashCd, "
-      "(CASE WHEN P.CashType = '0' THEN '수입' ELSE (CASE WHEN P.CashType = '1' THEN '지출' ELSE '코드에러' END) END) "
-      "AS CashTypeNm, P.CashDt, '' AS CashMstNm, B.CashSubNm AS CashTypeCdNm, P.Remark, P.CashIAmt, P.CashOAmt, "
-      "P.TaxAmt, '' AS CashPayTypeNm, P.CashTargetNm, '' AS AgentNm, '' AS AdminNm, P.RegDt, "
-      "'' AS UpdateAdminNm, P.UpdateDt, P.RentKey, B.CashMstCd, P.CashPayType, P.AgentCd, P.AdminCd, "
-      "P.UpdateAdminCd FROM CashPayment P INNER JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd") +
-      (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
-      QStringLiteral(" ORDER BY P.CashDt, P.CashCd");
   // The grid takes the rows as they are stepped, with the names of
-  // their keys; the kind (column 2 as read, not as shown) and the income
-  // and expense are noted on the way.
+  // their keys; the kind (as read, not as shown) and the income and
+  // expense are noted on the way.
   Spread* s = fpSpread;
   std::vector<bool> income;
   qint64 balance = 0;
   QString scratch;
   const QString headOffice = QStringLiteral("본사");
-  auto put = [&](SpreadFilledRow& row, int col, const QHash<qint64, QString>& of, const adodb::Cursor& keys,
-                 int key) {
+  struct {
+    int kind = -1, in, out, group, payType, agent, admin, updater;
+  } at;
+  const struct {
+    int col;
+    const QHash<qint64, QString>& of;
+    int* key;
+  } named[] = {{ColumnOf("CashMstNm"), names[0], &at.group},
+               {ColumnOf("CashPayTypeNm"), names[1], &at.payType},
+               {ColumnOf("AdminNm"), names[3], &at.admin},
+               {ColumnOf("UpdateAdminNm"), names[3], &at.updater}};
+  const int agentCol = ColumnOf("AgentNm");
+  auto put = [](SpreadFilledRow& row, int col, const QHash<qint64, QString>& of, const adodb::Cursor& keys, int key) {
     if (keys.IsNull(key)) return;
     const auto it = of.constFind(keys.Int(key));
     if (it != of.cend()) row.Put(col, *it);
   };
-  if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
-        income.push_back(row.TextView(1, scratch) == QStringLiteral("수입"));
-        balance += row.Int(6) - row.Int(7);
-        put(made, 4, names[0], row, 17);
-        put(made, 10, names[1], row, 18);
-        if (row.IsNull(19)) made.Put(12, headOffice);
-        else put(made, 12, names[2], row, 19);
-        put(made, 13, names[3], row, 20);
-        put(made, 15, names[3], row, 21);
-      }))
-    return;
+  listquery::Query q = Query(f);
+  q.make = [&](const adodb::Cursor& row, SpreadFilledRow& made) {
+    if (at.kind < 0) {
+      const auto column = [&row](const char* name) { return row.Column(QString::fromLatin1(name)); };
+      at = {column("CashTypeNm"), column("CashIAmt"), column("CashOAmt"), column("CashMstCd"),
+            column("CashPayType"), column("AgentCd"), column("AdminCd"), column("UpdateAdminCd")};
+    }
+    income.push_back(row.TextView(at.kind, scratch) == QStringLiteral("수입"));
+    balance += row.Int(at.in) - row.Int(at.out);
+    for (const auto& n : named) put(made, n.col, n.of, row, *n.key);
+    if (row.IsNull(at.agent)) made.Put(agentCol, headOffice);
+    else put(made, agentCol, names[2], row, at.agent);
+  };
+  if (!FillRows(q)) return;
   const int n = s->MaxRows();
   if (n > 0) {
     s->SetMaxRows(n + 1);
     // The kind's column has its back colour and style already; each row
     // takes its fore colour alone, one write a row.
-    s->SetCol(2);
+    s->SetCol(ColumnOf("CashTypeNm"));
     for (int r = 1; r <= n && r <= int(income.size()); ++r) {
       s->SetRow(r);
       s->SetForeColor(income[r - 1] ? kCashListBlue : kCashListRed);
     }
     const int total = n + 1;
-    const struct {
-      int col;
-      char letter;
-    } sums[] = {{7, 'G'}, {8, 'H'}, {9, 'I'}};
-    for (const auto& c : sums) {
-      s->SetCol(c.col);
+    for (const char* field : {"CashIAmt", "CashOAmt", "TaxAmt"}) {
+      const int c = ColumnOf(field);
+      s->SetCol(c);
       s->SetRow(total);
-      const QString letter(QLatin1Char(c.letter));
+      const QString letter(QLatin1Char(char('A' + c - 1)));
       s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
     }
     SetCellColor(s, -1, total, kCashListTotalsBack, 0);
@@ -326,9 +317,8 @@ void frmCashPayment::CbCashType_Click(int index) {
   }
   {
     BusyGuard busy(this);
-    Trap([&] {
-      TitleOnly(CbCashType(1), kCashListItemTitle);
-      DBOpenConnectionWithRetry();
+    TitleOnly(CbCashType(1), kCashListItemTitle);
+    OnConnection([&] {
       QString sql = QStringLiteral("SELECT A.CashSubCd, A.CashSubNm FROM CashCodeSub A "
                                    "INNER JOIN CashCodeMst B ON B.CashMstCd = A.CashMstCd WHERE A.CashMstCd = ?");
       QVariantList params{category};
@@ -338,7 +328,6 @@ void frmCashPayment::CbCashType_Click(int index) {
         params << kind;
       }
       CashListAddCodes(CbCashType(1), sql + QStringLiteral(" ORDER BY A.CashSubNm"), params, "CashSubCd", "CashSubNm");
-      DBCloseAll();
     });
   }
   BtnSerch_Click();
@@ -349,10 +338,9 @@ void frmCashPayment::TabControl_Click() {
   if (gBusy != 0) return;
   {
     BusyGuard busy(this);
-    Trap([this] {
-      TitleOnly(CbCashType(0), kCashListCategoryTitle);
-      TitleOnly(CbCashType(1), kCashListItemTitle);
-      DBOpenConnectionWithRetry();
+    TitleOnly(CbCashType(0), kCashListCategoryTitle);
+    TitleOnly(CbCashType(1), kCashListItemTitle);
+    OnConnection([this] {
       QString sql = QStringLiteral("SELECT CashMstCd, CashMstNm FROM CashCodeMst");
       QVariantList params;
       const QString kind = CashListKind(TabControl->Tab());
@@ -361,7 +349,6 @@ void frmCashPayment::TabControl_Click() {
         params << kind;
       }
       CashListAddCodes(CbCashType(0), sql + QStringLiteral(" ORDER BY CashMstNm"), params, "CashMstCd", "CashMstNm");
-      DBCloseAll();
     });
   }
   BtnSerch_Click();
@@ -390,22 +377,17 @@ void frmCashPayment::DeleteEntry() {
   const int rows = fpSpread->MaxRows();
   const int row = fpSpread->ActiveRow();
   if (rows == 0 || row < 1 || row >= rows) return;
-  const QString key = GetCellText(fpSpread, 1, row);
+  const QString key = GetCellText(fpSpread, KeyColumn(), row);
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical, kCashListDeleteTitle);
     return;
   }
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("CashDt"), row) +
                  QStringLiteral("에 대한 현금출납내역을 삭제하시겠습니까.?"),
              vbYesNo + vbQuestion, kCashListDeleteTitle) == vbYes) {
     std::optional<cashbook::CashOwner> owner;
-    if (!GetCellText(fpSpread, kCashListCols, row).isEmpty()) {
-      owner = cashbook::CashOwner::RentalPayment;
-    } else {
-      DBOpenConnectionWithRetry();
-      owner = cashbook::DeleteOwnEntry(key.toLongLong());
-      DBCloseAll();
-    }
+    if (!GetCellText(fpSpread, ColumnOf("RentKey"), row).isEmpty()) owner = cashbook::CashOwner::RentalPayment;
+    else OnConnection([&] { owner = cashbook::DeleteOwnEntry(key.toLongLong()); });
     // An entry held by its owner goes only with it: refused, and the list stays as it is.
     if (owner == cashbook::CashOwner::RentalPayment) {
       MsgBox(QStringLiteral("대여소득은 대여관리창에서 삭제를 하여 주십시오.!!!\n\n"
@@ -435,24 +417,6 @@ void frmCashPayment::DeleteEntry() {
   BtnSerch_Click();
 }
 
-void frmCashPayment::RunCommand(int index) {
-  switch (index) {
-    case 0: {
-      auto& editor = forms::Get<dlgUpdateCash>();
-      ConnectEditor(editor);
-      editor.pboolAdd = true;
-      Trap([&editor] { editor.ShowModal(); });
-      return;
-    }
-    case 1:
-      OpenEditor();
-      return;
-    case 2:
-      Trap([this] { DeleteEntry(); });
-      return;
-    case 7:
-      ShowCashCodes();
-      return;
-    default: CommonCommand(index); return;
-  }
+void frmCashPayment::AddEntry() {
+  OpenForNew<dlgUpdateCash>([this](dlgUpdateCash& editor) { ConnectEditor(editor); });
 }

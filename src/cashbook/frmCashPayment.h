@@ -5,6 +5,8 @@
 #pragma once
 #include "core/ListFrame.h"
 
+#include <QVariant>
+
 class EditorForm;
 
 class frmCashPayment : public ListFrame {
@@ -12,7 +14,24 @@ class frmCashPayment : public ListFrame {
  public:
   frmCashPayment();
 
-  void RunCommand(int index) override;
+  // The list's choices as plain values: the search bar, the tab (0 every
+  // kind, 1 income, 2 expense) and the account item, payment means and
+  // branch chosen (none when null).
+  struct Filter {
+    listquery::Search search;
+    int tab = 0;
+    QVariant item = {};
+    QVariant payType = {};
+    QVariant branch = {};
+  };
+  // The entries by day, within the user's own branch, with the keys of
+  // their names after the grid's columns.
+  static listquery::Query Query(const Filter& f);
+  // Income less expense per payment means over the period of `search` alone,
+  // within the user's own branch: PayNm, ReAmt.
+  static listquery::Query BalanceQuery(const listquery::Search& search);
+  static const listcolumns::Columns& Columns();
+
   // The entry editor, opened from here, refreshes the list after its save.
   void ConnectEditor(EditorForm& editor);
   void CbCashType_Click(int index);
@@ -31,7 +50,9 @@ class frmCashPayment : public ListFrame {
   void SearchList() override;
 
  private:
-  void ShowBalances(const QStringList& periodConds, const QVariantList& periodParams);
+  void ShowBalances(const listquery::Search& search);
+  void AddEntry();
   void OpenEditor();
   void DeleteEntry();
+
 };

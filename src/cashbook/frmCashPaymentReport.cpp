@@ -9,9 +9,8 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
-#include "platform/db/Dialect.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -42,6 +41,21 @@ constexpr quint32 kCashReportRed = Spread::Rgb(0xFF, 0, 0);
 const QString kCashReportAgentNm =
     QStringLiteral("(CASE WHEN P.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END) AS AgentNm");
 
+namespace lc = listcolumns;
+// The summary's columns (tab 0), and the search fields and date kind of
+// every tab; the groups lay out their own grid.
+const lc::Columns kCashReportColumns = {
+    {"거래대상", nullptr, 0, lc::Search | lc::NoColumn, "P.CashTargetNm"},
+    {"거래내용", nullptr, 0, lc::Search | lc::NoColumn, "P.Remark"},
+    {"출납일시", nullptr, 0, lc::DateKind | lc::NoColumn, "P.CashDt"},
+    {"계정과목", "CashTypeCdNm", 30, 0, nullptr, kCashReportNameBack},
+    {"건수", "CashTotalCnt", 8, lc::Number},
+    {"수입금액", "CashAmt1", 14, lc::Number, nullptr, 0, kCashReportBlue},
+    {"지출금액", "CashAmt2", 14, lc::Number, nullptr, 0, kCashReportRed},
+    {"부가세", "CashAmt3", 12, lc::Number},
+    {"영업소", "AgentNm", 14, lc::Centred},
+};
+
 QString CashReportAmount(qint64 amount) { return Won(amount, WonZero::Shown) + QStringLiteral(" 원"); }
 
 }  // namespace
@@ -50,9 +64,11 @@ frmCashPaymentReport::frmCashPaymentReport()
     : ListFrame({.name = QStringLiteral("frmCashPaymentReport"),
                  .title = kCashReportTitle,
                  .module = kCashReportModule,
-                 .commands = {{kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                 .commands = {{kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, [this] { ExportReport(); }},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kCashReportColumns,
+                 .daysChosen = 1,
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::None}) {
   CbAgent = AddFilter();
@@ -69,8 +85,6 @@ frmCashPaymentReport::frmCashPaymentReport()
 }
 
 void frmCashPaymentReport::LoadFilters() {
-  SetChoices(CbSerch, {QStringLiteral("거래대상"), QStringLiteral("거래내용")}, 0);
-  SetChoices(CbDays, {QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시")}, 1);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
 }
@@ -90,18 +104,8 @@ void frmCashPaymentReport::LayoutGrid() {
   Trap([this, s] {
     InitSpread(s);
     if (TabControl->Tab() <= 0) {
-      s->SetMaxCols(6);
-      const char* const titles[] = {"계정과목", "건수", "수입금액", "지출금액", "부가세", "영업소"};
-      const double widths[] = {30, 8, 14, 14, 12, 14};
-      for (int c = 1; c <= 6; ++c) {
-        s->SetText(c, 0, QString::fromUtf8(titles[c - 1]));
-        s->SetColWidth(c, widths[c - 1]);
-      }
-      SetCellColor(s, 1, -1, kCashReportNameBack, 0);
-      for (int c = 2; c <= 5; ++c) SetColNumber(s, c);
-      SetCellColor(s, 3, -1, 0, kCashReportBlue);
-      SetCellColor(s, 4, -1, 0, kCashReportRed);
-      SetColAlign(s, 6, 2);
+      s->SetMaxCols(int(lc::GridColumns(kCashReportColumns).size()));
+      lc::LayOut(s, kCashReportColumns);
     } else {
       s->SetMaxCols(9);
       const char* const titles[] = {"계정과목", "거래대상", "일시", "수입금액", "지출금액", "부가세", "거래내용", "영업소"};
@@ -123,20 +127,34 @@ void frmCashPaymentReport::LayoutGrid() {
   s->SetReDraw(true);
 }
 
-frmCashPaymentReport::Conditions frmCashPaymentReport::EntryConditions() const {
+frmCashPaymentReport::Conditions frmCashPaymentReport::EntryConditions(const listquery::Search& search,
+                                                                      qint64 branch) {
   Conditions c;
-  if (CbDays->currentIndex() == 1)
-    rentperiod::AddDayRange(c.period, c.periodParams, QStringLiteral("P.CashDt"),
-                            DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
-                            DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
-  const QString text = TxtSerch->text().trimmed();
-  if (!text.isEmpty()) {
-    c.others << DBDialect().Like(CbSerch->currentIndex() == 1 ? QStringLiteral("P.Remark")
-                                                              : QStringLiteral("P.CashTargetNm"));
-    c.otherParams << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+  listquery::Search period = search, text = search;
+  period.text.clear();
+  text.dayKind = 0;
+  listquery::AddSearchConditions(kCashReportColumns, period, c.period, c.periodParams);
+  listquery::AddSearchConditions(kCashReportColumns, text, c.others, c.otherParams);
+  if (branch != 0) {
+    c.others << QStringLiteral("P.AgentCd = ?");
+    c.otherParams << branch;
   }
-  AddBranchConditions(c.others, c.otherParams, QStringLiteral("P.AgentCd"));
+  listwindow::AddOwnBranch(c.others, c.otherParams, QStringLiteral("P.AgentCd"));
   return c;
+}
+
+listquery::Query frmCashPaymentReport::SummaryQuery(const Conditions& c) {
+  QStringList conds = c.period + c.others;
+  conds.prepend(QStringLiteral("P.CashTypeCd IS NOT NULL"));
+  return {QStringLiteral("SELECT S.CashSubNm AS CashTypeCdNm, COUNT(*) AS CashTotalCnt, "
+                         "SUM(P.CashIAmt) AS CashAmt1, SUM(P.CashOAmt) AS CashAmt2, SUM(P.TaxAmt) AS CashAmt3, ") +
+              kCashReportAgentNm +
+              QStringLiteral(" FROM CashPayment P LEFT JOIN CashCodeSub S ON S.CashSubCd = P.CashTypeCd "
+                             "LEFT JOIN Agent A ON A.AgentCd = P.AgentCd WHERE ") +
+              conds.join(QStringLiteral(" AND ")) +
+              QStringLiteral(" GROUP BY P.CashTypeCd, S.CashSubNm, P.AgentCd, A.AgentNm "
+                             "ORDER BY P.CashTypeCd, COALESCE(P.AgentCd, 0)"),
+          c.periodParams + c.otherParams};
 }
 
 void frmCashPaymentReport::ResetTotals() {
@@ -155,26 +173,15 @@ void frmCashPaymentReport::ShowTotals(const Totals& t) {
 // One row per account item and branch, so that each item's entries count
 // once however many branches they come from.
 bool frmCashPaymentReport::FillSummary(const Conditions& c, Totals& totals) {
-  QStringList conds = c.period + c.others;
-  conds.prepend(QStringLiteral("P.CashTypeCd IS NOT NULL"));
-  if (!DBOpenRecordset(QStringLiteral("SELECT S.CashSubNm AS CashTypeCdNm, COUNT(*) AS CashTotalCnt, "
-                                      "SUM(P.CashIAmt) AS CashAmt1, SUM(P.CashOAmt) AS CashAmt2, SUM(P.TaxAmt) AS CashAmt3, ") +
-                           kCashReportAgentNm +
-                           QStringLiteral(" FROM CashPayment P LEFT JOIN CashCodeSub S ON S.CashSubCd = P.CashTypeCd "
-                                          "LEFT JOIN Agent A ON A.AgentCd = P.AgentCd WHERE ") +
-                           conds.join(QStringLiteral(" AND ")) +
-                           QStringLiteral(" GROUP BY P.CashTypeCd, S.CashSubNm, P.AgentCd, A.AgentNm "
-                                          "ORDER BY P.CashTypeCd, COALESCE(P.AgentCd, 0)"),
-                       c.periodParams + c.otherParams))
-    return false;
+  if (!FillRows(SummaryQuery(c))) return false;
   Spread* s = fpSpread;
-  s->SetDataSource(gAdoRs->Data());
   const int n = s->MaxRows();
   if (n == 0) return true;
   s->SetMaxRows(n + 1);
   const int total = n + 1;
   s->SetText(1, total, QStringLiteral("                 --    전체내역합계    --  "));
-  for (int col = 2; col <= 5; ++col) {
+  for (const char* field : {"CashTotalCnt", "CashAmt1", "CashAmt2", "CashAmt3"}) {
+    const int col = ColumnOf(field);
     const QString letter(QLatin1Char(char('A' + col - 1)));
     s->SetCol(col);
     s->SetRow(total);
@@ -182,9 +189,9 @@ bool frmCashPaymentReport::FillSummary(const Conditions& c, Totals& totals) {
   }
   s->SetCellBorder(1, n, s->MaxCols(), n, Spread::BorderTypeBottom, kCashReportRule, Spread::BorderStyleSolid);
   SetCellColor(s, -1, total, kCashReportTotalBack, 0);
-  totals.income = ReadWon(GetCellText(s, 3, total));
-  totals.expense = ReadWon(GetCellText(s, 4, total));
-  totals.tax = ReadWon(GetCellText(s, 5, total));
+  totals.income = ReadWon(GetCellText(s, ColumnOf("CashAmt1"), total));
+  totals.expense = ReadWon(GetCellText(s, ColumnOf("CashAmt2"), total));
+  totals.tax = ReadWon(GetCellText(s, ColumnOf("CashAmt3"), total));
   return true;
 }
 
@@ -194,12 +201,11 @@ bool frmCashPaymentReport::FillGroups(const Conditions& c, bool byPayType, Total
   const QString key = byPayType ? QStringLiteral("P.CashPayType") : QStringLiteral("P.CashTypeCd");
   QStringList listConds = c.period;
   listConds.prepend(key + QStringLiteral(" IS NOT NULL"));
-  if (!DBOpenRecordset(QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS GroupCd FROM CashPayment P WHERE ") +
-                           listConds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY GroupCd"),
-                       c.periodParams))
-    return false;
   QList<qint64> groups;
-  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) groups << gAdoRs->Int(QStringLiteral("GroupCd"));
+  if (!DBReadRows(QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS GroupCd FROM CashPayment P WHERE ") +
+                      listConds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY GroupCd"),
+                  c.periodParams, [&groups](const adodb::Cursor& row) { groups << row.Int(0); }))
+    return false;
   const QString name = byPayType ? QStringLiteral("B.Value1 AS CashPayTypeNm")
                                  : QStringLiteral("S.CashSubNm AS CashTypeCdNm");
   const QString nameJoin = byPayType ? QStringLiteral(" LEFT JOIN BasicCode B ON B.BasicCd = P.CashPayType")
@@ -215,21 +221,25 @@ bool frmCashPaymentReport::FillGroups(const Conditions& c, bool byPayType, Total
   int j = 1;
   for (const qint64 code : groups) {
     // A failed group ends the report: what is written stays, nothing is summed.
-    if (!DBOpenRecordset(sql, QVariantList{code} + c.periodParams + c.otherParams)) return false;
-    const adodb::ResultData data = gAdoRs->Data();
-    if (data.rows.isEmpty()) continue;
-    s->SetMaxRows(s->MaxRows() + data.rows.size() + 1);
+    // Each entry's texts after its group's key: the group's name, then
+    // the fields of grid columns 3 to 9.
+    QList<QStringList> rows;
     Totals group;
-    qint64 count = 0;
-    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
-    for (const auto& row : data.rows) {
-      if (count == 0) s->SetText(2, j, text(row.value(1)));
-      for (int k = 2; k <= 8; ++k) s->SetText(k + 1, j, text(row.value(k)));
-      group.income += row.value(4).toLongLong();
-      group.expense += row.value(5).toLongLong();
-      group.tax += row.value(6).toLongLong();
-      ++count;
-      ++j;
+    if (!DBReadRows(sql, QVariantList{code} + c.periodParams + c.otherParams, [&](const adodb::Cursor& row) {
+          QStringList texts;
+          for (int k = 1; k < row.FieldCount(); ++k) texts << row.Text(k).trimmed();
+          group.income += row.Int(row.Column(QStringLiteral("CashIAmt")));
+          group.expense += row.Int(row.Column(QStringLiteral("CashOAmt")));
+          group.tax += row.Int(row.Column(QStringLiteral("TaxAmt")));
+          rows << texts;
+        }))
+      return false;
+    if (rows.isEmpty()) continue;
+    s->SetMaxRows(s->MaxRows() + int(rows.size()) + 1);
+    const qint64 count = rows.size();
+    for (qsizetype i = 0; i < rows.size(); ++i, ++j) {
+      if (i == 0) s->SetText(2, j, rows[i][0]);
+      for (qsizetype k = 1; k < rows[i].size(); ++k) s->SetText(int(k) + 2, j, rows[i][k]);
     }
     s->SetCellBorder(3, j - 1, s->MaxCols(), j - 1, Spread::BorderTypeBottom, kCashReportRule, Spread::BorderStyleSolid);
     s->SetCellBorder(1, j, s->MaxCols(), j, Spread::BorderTypeBottom, kCashReportRule, Spread::BorderStyleSolid);
@@ -256,7 +266,9 @@ bool frmCashPaymentReport::MayList() const {
 }
 
 void frmCashPaymentReport::SearchList() {
-  const Conditions c = EntryConditions();
+  qint64 branch = 0;
+  Chosen(CbAgent, &branch);
+  const Conditions c = EntryConditions(SearchChoice(), branch);
   Totals totals;
   const int tab = TabControl->Tab();
   const bool ok = tab <= 0 ? FillSummary(c, totals) : FillGroups(c, tab == 2, totals);
@@ -265,14 +277,8 @@ void frmCashPaymentReport::SearchList() {
   else ResetTotals();
 }
 
-void frmCashPaymentReport::RunCommand(int index) {
-  switch (index) {
-    case 3: {
-      const int tab = qMax(0, TabControl->Tab());
-      listwindow::ExportGrid(fpSpread, this, kCashReportModule,
-                             QStringLiteral("현금출납관리-") + QString::fromUtf8(kCashReportTabs[tab]));
-      return;
-    }
-    default: CommonCommand(index); return;
-  }
+void frmCashPaymentReport::ExportReport() {
+  const int tab = qMax(0, TabControl->Tab());
+  listwindow::ExportGrid(fpSpread, this, kCashReportModule,
+                         QStringLiteral("현금출납관리-") + QString::fromUtf8(kCashReportTabs[tab]));
 }

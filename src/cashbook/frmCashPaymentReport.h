@@ -13,10 +13,20 @@ class frmCashPaymentReport : public ListFrame {
  public:
   frmCashPaymentReport();
 
-  void RunCommand(int index) override;
-
   // CbSerch: 0 "거래대상", 1 "거래내용"; tab 0 the sums, 1 by account item,
   // 2 by payment means; PlMain: 0 period, 1 balance, 2 income, 3 expense, 4 VAT.
+
+  // The entry conditions of the search bar on CashPayment P: the period
+  // apart, as the groups of a period are read by it alone.
+  struct Conditions {
+    QStringList period, others;
+    QVariantList periodParams, otherParams;
+  };
+  // From the search bar and the branch chosen (none when 0), within the
+  // user's own branch.
+  static Conditions EntryConditions(const listquery::Search& search, qint64 branch);
+  // The sums of each account item and branch (tab 0).
+  static listquery::Query SummaryQuery(const Conditions& c);
 
  protected:
   void LayoutGrid() override;
@@ -29,12 +39,7 @@ class frmCashPaymentReport : public ListFrame {
   struct Totals {
     qint64 income = 0, expense = 0, tax = 0;
   };
-  // The entry conditions of the search bar on CashPayment P.
-  struct Conditions {
-    QStringList period, others;
-    QVariantList periodParams, otherParams;
-  };
-  Conditions EntryConditions() const;
+  void ExportReport();
   // False when a query failed (already reported).
   bool FillSummary(const Conditions& c, Totals& totals);
   bool FillGroups(const Conditions& c, bool byPayType, Totals& totals);

@@ -1,9 +1,9 @@
 #include "cashbook/frmCashPayment.h"
 
 #include "cashbook/CashBook.h"
+#include "cashbook/dlgUpdateCash.h"
 #include "core/DBConnect.h"
 #include "core/ListWindow.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
@@ -258,7 +258,9 @@ TEST_F(CashListTest, AnEditedRowIsSelectedAgainAfterTheEditorsSave) {
   QString caption;
   OnModal("dlgUpdateCash", [&](Form& f) {
     caption = f.Caption();
-    forms::CallIfLoaded("frmCashPayment", "BtnSerch_Click");
+    // A save as the editor tells it: the list connected when it opened it.
+    auto& editor = static_cast<dlgUpdateCash&>(f);
+    emit editor.saved(editor.record.key);
     f.Unload();
   });
   w.fpSpread->SetActiveCell(1, 5);

@@ -12,7 +12,6 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -197,9 +196,7 @@ void frmDiscount::Toolbar(int grid, int index) {
       break;
     case 5:
       if (grid != 0) return;
-      Hide();
-      Unload();
-      forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+      listwindow::CloseWindow(this);
       break;
     default: break;
   }

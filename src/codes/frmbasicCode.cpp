@@ -13,7 +13,6 @@
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"
 #include "platform/clock/AppClock.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -47,10 +46,6 @@ const GroupEntry kGroups[] = {
     {nullptr, "21"},      {"처리방법", "55"}, {"직책", "60"},     {"부서", "61"},       {"결제은행", "62"},
     {"신용카드", "63"},
 };
-
-void RebuildWindowBar() {
-  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-}
 }  // namespace
 
 frmbasicCode::frmbasicCode() : Form(QStringLiteral("frmbasicCode")) {
@@ -243,11 +238,7 @@ void frmbasicCode::BtnFunc_Click(int index) {
     case 2: DeleteCode(); break;
     case 3: listwindow::ExportGrid(fpSpread, this, kFrmbasicCodeModule, kFrmbasicCodeTitle); break;
     case 4: listwindow::PrintGrid(fpSpread, kFrmbasicCodeModule); break;
-    case 5:
-      Hide();
-      Unload();
-      RebuildWindowBar();
-      break;
+    case 5: listwindow::CloseWindow(this); break;
     default: break;
   }
 }

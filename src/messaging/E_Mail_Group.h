@@ -2,6 +2,8 @@
 // the compose window's template button) and its two editors. Category 1 is
 // the catch-all one, which cannot be renamed or deleted.
 #pragma once
+#include "core/EditorForm.h"
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -30,6 +32,9 @@ class E_Mail_GroupSelect : public Form {
   // Refill the grids; the caller opens and closes the connection.
   Q_INVOKABLE void GetGroupMst();
   Q_INVOKABLE void GetGroupSub(qint64 groupCd);
+  // An editor opened from here refreshes the grid its save changed.
+  void ConnectEditor(class E_Mail_GroupMst& editor);
+  void ConnectEditor(class E_Mail_GroupSub& editor);
 
   void BtnAdd_Click(int index);
   void fpSpreadMst_Click(int col, int row);
@@ -54,17 +59,26 @@ class E_Mail_GroupMst : public Form {
   E_Mail_GroupMst();
 
   bool pboolAdd = true;
+  EditedRecord record;  // the category renamed; empty for a new one
   QFrame* Picture1;
   ControlArray<QLabel> LblTitle;
-  QLineEdit* txtGroupNm;  // Tag: the category's key when editing
+  QLineEdit* txtGroupNm;
   ControlArray<QPushButton> BtnFunc;
   ControlArray<QPushButton> BtnTopFunc;
 
+  // `opener` hears of each save through `onSaved` until another connects.
+  void ConnectOpener(QObject* opener, OpenerLink::OnSaved onSaved);
   void BtnFunc_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
+ signals:
+  // A save of the category `key` (empty for a new one) is done.
+  void saved(const QString& key);
+
  private:
   void Save();
+  OpenerLink link_;
+  QString opener_;
 };
 
 class E_Mail_GroupSub : public Form {
@@ -74,11 +88,12 @@ class E_Mail_GroupSub : public Form {
   E_Mail_GroupSub();
 
   bool pboolAdd = true;
+  EditedRecord record;  // the template changed; empty for a new one
   QFrame* Picture1;
   ControlArray<QLabel> LblTitle1;
   ControlArray<QLabel> LblTitle;
   QComboBox* CbGroup;
-  QLineEdit* Subject;       // txtGroupSub(0); Tag: the template's key when editing
+  QLineEdit* Subject;       // txtGroupSub(0)
   QPlainTextEdit* Body;     // txtGroupSub(1)
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QPushButton> BtnFunc;
@@ -88,8 +103,14 @@ class E_Mail_GroupSub : public Form {
   // the editor closes.
   Q_INVOKABLE void GetGroupSubData(const QString& key);
   void LoadCategoryCombo(const QString& selected);
+  // `opener` hears of each save through `onSaved` until another connects.
+  void ConnectOpener(QObject* opener, OpenerLink::OnSaved onSaved);
   void BtnFunc_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+ signals:
+  // A save of a template listed under the category `category` is done.
+  void saved(const QString& category);
 
  protected:
   void Form_Load() override;
@@ -98,4 +119,6 @@ class E_Mail_GroupSub : public Form {
  private:
   void Save();
   bool ArrowLeavesBox(QObject* watched, int key);
+  OpenerLink link_;
+  QString opener_;
 };

@@ -11,7 +11,6 @@
 #include "platform/db/Ado.h"
 #include "platform/db/DbError.h"
 #include "core/ScreenValues.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
@@ -33,8 +32,6 @@ FORM_FACTORY(E_Mail_GroupSub);
 using namespace vb;
 
 namespace {
-
-const QString kMailManagerScreen = QStringLiteral("E_Mail_GroupSelect");
 
 // The frame of both editors: a borderless dialog dragged by its band, the
 // band with `bandText` in titles(0) and the close button top(1), and the
@@ -91,14 +88,6 @@ MailWrite WriteUnique(const QString& countSql, const QVariantList& countParams, 
   return MailWrite::Done;
 }
 
-// The manager refreshed on a connection of its own opening.
-void RefreshManager(const char* member, const QVariantList& args) {
-  if (!forms::IsLoaded(kMailManagerScreen)) return;
-  if (!DBOpenConnectionWithRetry()) return;
-  forms::CallIfLoaded(kMailManagerScreen, member, args);
-  DBCloseAll();
-}
-
 void TellGone(Form* editor) {
   MsgBox(kNoRowChangedMessage, vbCritical, editor->windowTitle());
   editor->Unload();
@@ -148,7 +137,7 @@ void E_Mail_GroupMst::Save() {
   {
     BusyGuard busy(this);
     if (!DBOpenConnectionWithRetry()) return;
-    const qint64 key = TagOf(txtGroupNm).trimmed().toLongLong();
+    const qint64 key = record.key.trimmed().toLongLong();
     result = pboolAdd ? WriteUnique(QStringLiteral("SELECT COUNT(*) AS Cnt FROM MailGroupMst WHERE GroupNm = ?"), {name},
                                     QStringLiteral("INSERT INTO MailGroupMst (GroupNm) VALUES (?)"), {name}, false)
                       : WriteUnique(QStringLiteral("SELECT COUNT(*) AS Cnt FROM MailGroupMst WHERE GroupNm = ? AND GroupCd <> ?"),
@@ -168,7 +157,12 @@ void E_Mail_GroupMst::Save() {
   MsgBox(pboolAdd ? QStringLiteral("정상적으로 양식분류를 등록 하였습니다.") : QStringLiteral("정상적으로 양식분류를 수정 하였습니다."),
          vbInformation, title);
   Unload();
-  RefreshManager("GetGroupMst", {});
+  link_.Tell(opener_, [this] { emit saved(record.key); });
+}
+
+void E_Mail_GroupMst::ConnectOpener(QObject* opener, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &E_Mail_GroupMst::saved, opener_, opener, opener ? opener->objectName() : QString(),
+                std::move(onSaved));
 }
 
 // --- the template editor -------------------------------------------------------
@@ -304,7 +298,7 @@ void E_Mail_GroupSub::GetGroupSubData(const QString& key) {
       found = !rs.Eof();
       if (found) {
         Subject->setText(rs.Text(QStringLiteral("GSubNm")).trimmed());
-        SetTagOf(Subject, rs.Text(QStringLiteral("GSubCd")).trimmed());
+        record.key = rs.Text(QStringLiteral("GSubCd")).trimmed();
         Body->setPlainText(VbTrim(rs.Text(QStringLiteral("GBody"))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         LoadCategoryCombo(rs.Text(QStringLiteral("GroupCd")).trimmed());
       }
@@ -336,7 +330,7 @@ void E_Mail_GroupSub::Save() {
   {
     BusyGuard busy(this);
     if (!DBOpenConnectionWithRetry()) return;
-    const qint64 key = TagOf(Subject).trimmed().toLongLong();
+    const qint64 key = record.key.trimmed().toLongLong();
     result = pboolAdd
                  ? WriteUnique(QStringLiteral("SELECT COUNT(*) AS Cnt FROM MailGroupSub WHERE GSubNm = ?"), {subject},
                                QStringLiteral("INSERT INTO MailGroupSub (GroupCd, GSubNm, GBody) VALUES (?, ?, ?)"),
@@ -359,5 +353,10 @@ void E_Mail_GroupSub::Save() {
   MsgBox(pboolAdd ? QStringLiteral("정상적으로 이메일 양식을 등록 하였습니다.") : QStringLiteral("정상적으로 이메일 양식을 수정 하였습니다."),
          vbInformation, QStringLiteral("이메일 양식"));
   Unload();
-  RefreshManager("GetGroupSub", {category});
+  link_.Tell(opener_, [&] { emit saved(QString::number(category)); });
+}
+
+void E_Mail_GroupSub::ConnectOpener(QObject* opener, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &E_Mail_GroupSub::saved, opener_, opener, opener ? opener->objectName() : QString(),
+                std::move(onSaved));
 }

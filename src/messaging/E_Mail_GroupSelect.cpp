@@ -177,14 +177,34 @@ qint64 E_Mail_GroupSelect::ActiveCategory() const {
   return key.isEmpty() ? kCatchAllMailGroup : key.toLongLong();
 }
 
+// The saves refresh the manager on a connection of its own opening.
+void E_Mail_GroupSelect::ConnectEditor(E_Mail_GroupMst& editor) {
+  editor.ConnectOpener(this, [this](const QString&) {
+    if (!DBOpenConnectionWithRetry()) return;
+    GetGroupMst();
+    DBCloseAll();
+  });
+}
+
+void E_Mail_GroupSelect::ConnectEditor(E_Mail_GroupSub& editor) {
+  editor.ConnectOpener(this, [this](const QString& category) {
+    if (!DBOpenConnectionWithRetry()) return;
+    GetGroupSub(category.toLongLong());
+    DBCloseAll();
+  });
+}
+
 void E_Mail_GroupSelect::BtnAdd_Click(int index) {
   if (gBusy != 0 || !CheckRightInsert(kMailTemplateModule)) return;
   Trap([&] {
-    Form* editor = forms::GetByName(index == 0 ? QStringLiteral("E_Mail_GroupMst") : QStringLiteral("E_Mail_GroupSub"));
-    if (!editor) return;
-    editor->Load();
-    forms::SetMember(editor, "pboolAdd", true);
-    editor->ShowModal();
+    const auto open = [this](auto& editor) {
+      editor.Load();
+      editor.pboolAdd = true;
+      ConnectEditor(editor);
+      editor.ShowModal();
+    };
+    if (index == 0) open(forms::Get<E_Mail_GroupMst>());
+    else open(forms::Get<E_Mail_GroupSub>());
   });
 }
 
@@ -208,18 +228,15 @@ void E_Mail_GroupSelect::fpSpreadMst_ButtonClicked(int col, int row) {
       return;
     }
     Trap([&] {
-      Form* editor = forms::GetByName(QStringLiteral("E_Mail_GroupMst"));
-      if (!editor) return;
-      editor->Load();
-      auto* mst = qobject_cast<E_Mail_GroupMst*>(editor);
-      if (mst) {
-        mst->SetCaption(QStringLiteral("양식분류 수정"));
-        mst->LblTitle(1)->setText(QStringLiteral("양식분류 수정"));
-        mst->txtGroupNm->setText(GetCellText(fpSpreadMst, 2, row));
-        SetTagOf(mst->txtGroupNm, key);
-      }
-      forms::SetMember(editor, "pboolAdd", false);
-      editor->ShowModal();
+      auto& editor = forms::Get<E_Mail_GroupMst>();
+      editor.Load();
+      editor.SetCaption(QStringLiteral("양식분류 수정"));
+      editor.LblTitle(1)->setText(QStringLiteral("양식분류 수정"));
+      editor.txtGroupNm->setText(GetCellText(fpSpreadMst, 2, row));
+      editor.record.key = key;
+      editor.pboolAdd = false;
+      ConnectEditor(editor);
+      editor.ShowModal();
     });
   } else if (col == 4) {
     DeleteCategory(row);
@@ -232,17 +249,15 @@ void E_Mail_GroupSelect::fpSpread_ButtonClicked(int col, int row) {
   if (col == 4) {
     if (!CheckRightUpdate(kMailTemplateModule)) return;
     Trap([&] {
-      Form* editor = forms::GetByName(QStringLiteral("E_Mail_GroupSub"));
-      if (!editor) return;
-      editor->Load();
-      if (auto* sub = qobject_cast<E_Mail_GroupSub*>(editor)) {
-        sub->SetCaption(QStringLiteral("메일양식 수정"));
-        sub->LblTitle1(1)->setText(QStringLiteral("메일양식 수정"));
-      }
-      forms::SetMember(editor, "pboolAdd", false);
-      forms::Call(editor, "GetGroupSubData", {GetCellText(fpSpread, 1, row)});
+      auto& editor = forms::Get<E_Mail_GroupSub>();
+      editor.Load();
+      editor.SetCaption(QStringLiteral("메일양식 수정"));
+      editor.LblTitle1(1)->setText(QStringLiteral("메일양식 수정"));
+      editor.pboolAdd = false;
+      ConnectEditor(editor);
+      editor.GetGroupSubData(GetCellText(fpSpread, 1, row));
       // The editor closes itself when the template is gone.
-      if (forms::IsLoaded(QStringLiteral("E_Mail_GroupSub"))) editor->ShowModal();
+      if (forms::IsLoaded(QStringLiteral("E_Mail_GroupSub"))) editor.ShowModal();
     });
   } else if (col == 5) {
     DeleteTemplate(row);

@@ -242,6 +242,27 @@ TEST_F(MailTemplateTest, TheCategoryEditorAddsAndRenamesUniqueNames) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MailGroupMst WHERE GroupNm = '견적2'").toInt(), 0);
 }
 
+// A save refreshes the manager that opened the editor; an editor opened by
+// no window saves all the same and leaves a manager on screen alone.
+TEST_F(MailTemplateTest, ASaveTellsTheManagerThatOpenedTheEditorAndNoOther) {
+  auto& w = OpenManager();
+  auto& e = forms::Get<E_Mail_GroupMst>();
+  e.Load();
+  e.pboolAdd = true;
+  e.txtGroupNm->setText("안내");
+  e.BtnFunc_Click(0);
+  EXPECT_EQ(LastMessage().text, "정상적으로 양식분류를 등록 하였습니다.");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MailGroupMst WHERE GroupNm = '안내'").toInt(), 1);
+  EXPECT_EQ(Column(w.fpSpreadMst, 2), QStringList{"기타분류"});
+
+  OnModal("E_Mail_GroupMst", [&](Form& f) {
+    static_cast<E_Mail_GroupMst&>(f).txtGroupNm->setText("견적");
+    static_cast<E_Mail_GroupMst&>(f).BtnFunc_Click(0);
+  });
+  w.BtnAdd_Click(0);
+  EXPECT_EQ(Column(w.fpSpreadMst, 2), (QStringList{"기타분류", "안내", "견적"}));
+}
+
 TEST_F(MailTemplateTest, TheTemplateEditorSavesUniqueSubjectsUnderACategory) {
   const qint64 quote = AddCategory("견적");
   AddTemplate(1, "안내");

@@ -10,13 +10,13 @@
 
 namespace partners {
 
-bool DeleteChosenTrade(Spread* grid) {
+bool DeleteChosenTrade(Spread* grid, int keyCol, int dayCol) {
   using namespace vb;
   const int row = grid->ActiveRow();
   const QString key = listwindow::ChosenKey(grid, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
-                                QStringLiteral("거래내역 삭제"), vbCritical);
+                                QStringLiteral("거래내역 삭제"), vbCritical, keyCol);
   if (key.isEmpty()) return false;
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(grid, 3, row) +
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(grid, dayCol, row) +
                  QStringLiteral("일에 대한 거래내역을 삭제하시겠습니까.? \n\n※ 주의 : 삭제시 현금출납장에 등록된 "
                                 "내역까지 삭제가 됩니다."),
              vbYesNo + vbQuestion, QStringLiteral("거래내역 삭제")) != vbYes)

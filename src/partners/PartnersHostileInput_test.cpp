@@ -101,7 +101,7 @@ TEST_F(PartnersHostileInputTest, TheTradeEditorStoresItsTextsAsItsFieldsHoldThem
                 auto& d = forms::Get<dlgUpdateCompanyTrade>();
                 d.Load();
                 d.pboolAdd = true;
-                d.PLTitle->setProperty("Tag", QString::number(corp));
+                d.partnerKey = QString::number(corp);
                 d.lblCompanyNm->setText(kPlainName);
                 d.pFrmNm.clear();
                 d.OptType(1)->click();

@@ -230,7 +230,7 @@ void dlgUpdateCompanyTrade::OpenNew(qint64 corpCd, const QString& partnerNm) {
     auto& editor = forms::Get<dlgUpdateCompanyTrade>();
     editor.Load();
     editor.pboolAdd = true;
-    editor.PLTitle->setProperty("Tag", QString::number(corpCd));
+    editor.partnerKey = QString::number(corpCd);
     editor.lblCompanyNm->setText(partnerNm);
     editor.pFrmNm.clear();
     editor.ShowModal();
@@ -566,7 +566,7 @@ bool dlgUpdateCompanyTrade::WriteRecord() {
   if (pboolAdd) {
     const std::optional<qint64> cash = SaveTradeCash(0, true);
     if (!cash) return false;
-    values << PLTitle->property("Tag").toString().trimmed().toLongLong() << *cash;
+    values << partnerKey.trimmed().toLongLong() << *cash;
     return DBExecute(QStringLiteral("INSERT INTO CompanyTrade (") + columns +
                          QStringLiteral(", AdminCd, CorpCd, CashCode, RegDt) VALUES (") +
                          QStringLiteral("?, ").repeated(18) + QStringLiteral("getdate())"),

@@ -48,7 +48,8 @@ class dlgUpdateCompanyTrade : public EditorForm {
   void MonthView_DateClick();
   void btnMonthView_Click(int index) override;  // 0 today, 1 cancel
 
-  QLabel* PLTitle;       // Tag: the partner of a new trade
+  QString partnerKey;    // the partner of a new trade
+  QLabel* PLTitle;
   QLabel* lblCompanyNm;  // the partner's name
   QLabel* LblKey;
   ControlArray<QRadioButton> OptType;

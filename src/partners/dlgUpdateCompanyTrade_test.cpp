@@ -40,7 +40,7 @@ class TradeEditorTest : public PartnerTest {
     auto& d = forms::Get<dlgUpdateCompanyTrade>();
     d.Load();
     d.pboolAdd = true;
-    d.PLTitle->setProperty("Tag", QString::number(corp_));
+    d.partnerKey = QString::number(corp_);
     d.lblCompanyNm->setText("한빛상사");
     d.pFrmNm.clear();
     return d;

@@ -3,6 +3,7 @@
 // export them.
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ListColumns.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
@@ -31,27 +32,29 @@ namespace {
 
 const QString kTradeModule = QStringLiteral("C0004");
 
-const GridColumn kTradeColumns[] = {
-    {"", 0, false, false, 0, 0},
-    {"구분", 5, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
-    {"거래일시", 10, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
-    {"거래종목", 13, false, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-    {"거래내용", 20, false, false, 0, 0},
-    {"단가", 6.5, false, true, 0, 0},
-    {"규격", 8, true, false, 0, 0},
-    {"수량", 6.5, false, true, 0, 0},
-    {"거래금액", 8, false, true, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
-    {"부가세", 9, false, true, 0, 0},
-    {"처리금액", 9, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
-    {"잔여금액", 9, false, true, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
-    {"등록자", 9, true, false, 0, 0},
-    {"등록일시", 18, false, false, 0, 0},
-    {"수정자", 9, true, false, 0, 0},
-    {"수정일시", 18, false, false, 0, 0},
-    {"", 0, false, false, 0, 0},
+namespace lc = listcolumns;
+// The partner's trades, each column filled by its field.
+const lc::Columns kTradeColumns = {
+    {"", "CTradeCd", 0, lc::Key | lc::Hidden},
+    {"구분", "TradeTypeNm", 5, lc::Centred, nullptr, Spread::Rgb(0xF7, 0xFC, 0xF1)},
+    {"거래일시", "TradeDt", 10, lc::Centred, nullptr, Spread::Rgb(0xFF, 0xFF, 0xD6)},
+    {"거래종목", "TradeNm", 13, 0, nullptr, Spread::Rgb(0xF1, 0xF3, 0xFA)},
+    {"거래내용", "TradeRemark", 20, lc::Hidden},
+    {"단가", "UnitAmt", 6.5, lc::Number},
+    {"규격", "TSize", 8, lc::Centred},
+    {"수량", "TCnt", 6.5, lc::Number},
+    {"거래금액", "TAmt", 8, lc::Number, nullptr, Spread::Rgb(0xF7, 0xFC, 0xF1)},
+    {"부가세", "TVAmt", 9, lc::Number},
+    {"처리금액", "InAmt", 9, lc::Number, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
+    {"잔여금액", "OpenAmt", 9, lc::Number, nullptr, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
+    {"등록자", "RegAdminNm", 9, lc::Centred},
+    {"등록일시", "RegDt", 18, 0},
+    {"수정자", "UpdateAdminNm", 9, lc::Centred},
+    {"수정일시", "UpdateDt", 18, 0},
+    {"", "CashCode", 0, lc::Hidden},  // the trade's cash-book entry
 };
-constexpr int kTradeCols = 17;
-constexpr int kTradeCashCol = 17;  // the trade's cash-book entry, hidden
+
+int TradeColumn(const char* field) { return lc::ColumnOf(kTradeColumns, field); }
 
 }  // namespace
 
@@ -90,10 +93,9 @@ void dlgUpdateCompany::InitPartnerTradeGrid() {
     s->SetRowHeight(0, 16);
     s->SetRowHeight(-1, 15);
     s->SetColWidth(0, 3);
-    s->SetMaxCols(kTradeCols);
-    LayOutColumns(s, kTradeColumns, kTradeCols);
+    s->SetMaxCols(int(kTradeColumns.size()));
+    lc::LayOut(s, kTradeColumns);
     s->SetMaxRows(0);
-    for (int c : {1, 5, kTradeCashCol}) HideCol(s, c);
   });
   ShowTradeTotals();
 }
@@ -104,19 +106,19 @@ void dlgUpdateCompany::Sp_ShowTradeData() {
   Trap([this] {
     DBOpenConnectionWithRetry();
     const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
-    if (DBOpenRecordset(
-            QStringLiteral("SELECT T.CTradeCd, CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END AS TradeTypeNm, "
-                           "T.TradeDt, COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = T.TradeCd), '') AS TradeNm, "
-                           "T.TradeRemark, T.UnitAmt, T.TSize, T.TCnt, T.TAmt, T.TVAmt, T.InAmt, ") +
-                open +
-                QStringLiteral(" AS OpenAmt, (SELECT AdminNm FROM Admin WHERE AdminCd = T.AdminCd) AS RegAdminNm, "
-                               "T.RegDt, (SELECT AdminNm FROM Admin WHERE AdminCd = T.UpdateAdminCd) AS UpdateAdminNm, "
-                               "T.UpdateDt, T.CashCode FROM CompanyTrade T WHERE T.CorpCd = ? "
-                               "ORDER BY T.TradeDt DESC, T.CTradeCd DESC"),
-            {txtUpdate(0)->text().trimmed().toLongLong()})) {
-      fpSpread->SetMaxRows(gAdoRs->RecordCount());
-      fpSpread->SetDataSource(gAdoRs->Data());
-    }
+    const QString sql =
+        QStringLiteral("SELECT T.CTradeCd, CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END AS TradeTypeNm, "
+                       "T.TradeDt, COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = T.TradeCd), '') AS TradeNm, "
+                       "T.TradeRemark, T.UnitAmt, T.TSize, T.TCnt, T.TAmt, T.TVAmt, T.InAmt, ") +
+        open +
+        QStringLiteral(" AS OpenAmt, (SELECT AdminNm FROM Admin WHERE AdminCd = T.AdminCd) AS RegAdminNm, "
+                       "T.RegDt, (SELECT AdminNm FROM Admin WHERE AdminCd = T.UpdateAdminCd) AS UpdateAdminNm, "
+                       "T.UpdateDt, T.CashCode FROM CompanyTrade T WHERE T.CorpCd = ? "
+                       "ORDER BY T.TradeDt DESC, T.CTradeCd DESC");
+    DBFillGrid(
+        fpSpread, sql, {txtUpdate(0)->text().trimmed().toLongLong()},
+        [](const QStringList& names) { return lc::FieldsOf(names, kTradeColumns); },
+        std::function<void(const adodb::Cursor&)>());
     DBCloseAll();
   });
   ShowTradeTotals();
@@ -124,12 +126,13 @@ void dlgUpdateCompany::Sp_ShowTradeData() {
 
 void dlgUpdateCompany::ShowTradeTotals() {
   qint64 count[2] = {0, 0}, amount[2] = {0, 0}, open[2] = {0, 0};  // 0 purchases, 1 sales
+  const int kind = TradeColumn("TradeTypeNm"), total = TradeColumn("TAmt"), left = TradeColumn("OpenAmt");
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
-    const int k = GetCellText(fpSpread, 2, r) == QStringLiteral("매출") ? 1 : 0;
+    const int k = GetCellText(fpSpread, kind, r) == QStringLiteral("매출") ? 1 : 0;
     ++count[k];
-    amount[k] += CellAmount(fpSpread, 9, r);
+    amount[k] += CellAmount(fpSpread, total, r);
     // The rows' open figure, VAT included, as the ledger and the sums read it.
-    open[k] += CellAmount(fpSpread, 12, r);
+    open[k] += CellAmount(fpSpread, left, r);
   }
   const QString won = QStringLiteral("원");
   PlPayAmt(2)->setText(GroupedNumber(count[0]) + QStringLiteral("건/") + GroupedNumber(amount[0]) + won);
@@ -153,7 +156,7 @@ void dlgUpdateCompany::BtnSubFunc_Click(int index) {
     case 1: {
       if (!CheckRightUpdate(kTradeModule) || !rows) return;
       const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-                                              QStringLiteral("거래내역 수정"), vbExclamation);
+                                              QStringLiteral("거래내역 수정"), vbExclamation, TradeColumn("CTradeCd"));
       if (key.isEmpty()) return;
       OpenTradeEditor(false, key.toLongLong());
       return;
@@ -176,5 +179,5 @@ void dlgUpdateCompany::OpenTradeEditor(bool add, qint64 key) {
 }
 
 void dlgUpdateCompany::DeleteTrade() {
-  if (partners::DeleteChosenTrade(fpSpread)) Sp_ShowTradeData();
+  if (partners::DeleteChosenTrade(fpSpread, TradeColumn("CTradeCd"), TradeColumn("TradeDt"))) Sp_ShowTradeData();
 }

@@ -82,7 +82,7 @@ TEST_F(PartnerTradeListTest, NewAndEditOpenTheTradeEditorForThisPartner) {
   } seen;
   auto look = [&seen](Form& f) {
     auto& e = static_cast<dlgUpdateCompanyTrade&>(f);
-    seen = {e.pboolAdd, e.pFrmNm, e.PLTitle->property("Tag").toString(), e.lblCompanyNm->text(), e.Caption(),
+    seen = {e.pboolAdd, e.pFrmNm, e.partnerKey, e.lblCompanyNm->text(), e.Caption(),
             e.record.key, e.txtUpdate(3)->text()};
     e.Unload();
   };

@@ -149,9 +149,12 @@ QString CompanyTradeSums() {
       .arg(open);
 }
 
-QString CompanyCount(const QVariant& n) {
-  return GroupedNumber(n.toLongLong()) + QStringLiteral(" 업체");
-}
+QString CompanyCount(qint64 n) { return GroupedNumber(n) + QStringLiteral(" 업체"); }
+
+// The list's own commands, after the common ones.
+constexpr int kCompanyCmdView = 6;
+constexpr int kCompanyCmdSms = 7;
+constexpr int kCompanyCmdMail = 8;
 
 
 }  // namespace
@@ -160,14 +163,15 @@ frmCompany::frmCompany()
     : ListFrame({.name = QStringLiteral("frmCompany"),
                  .title = kCompanyListTitle,
                  .module = kCompanyModule,
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                 // The rows are asked for after the right, as before.
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddPartner(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditPartner(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeletePartner(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
-                              {6, "보기설정", 0, Right::Update},
-                              {7, "문자발송", 0, Right::Etc},
-                              {8, "메일발송", 0, Right::Etc},
+                              {kCompanyCmdView, "보기설정", 0, Right::Update, [this] { ShowViewSettings(2); }},
+                              {kCompanyCmdSms, "문자발송", 0, Right::Etc, [this] { SendTextMessages(); }},
+                              {kCompanyCmdMail, "메일발송", 0, Right::Etc, [this] { SendMail(); }},
                               {kCmdClose, "닫기(E)"}},
                  .columns = kCompanyColumns,
                  .counters = {QStringLiteral("총 정상거래 : 0 업체"), QStringLiteral("총 거래중지 : 0 업체")},
@@ -205,43 +209,47 @@ void frmCompany::SearchList() {
   if (!QueryCompanyList()) DBErrorMessage(0, QString());
 }
 
+const listcolumns::Columns& frmCompany::Columns() { return kCompanyColumns; }
+
+listquery::Query frmCompany::Query(const Filter& f) {
+  listquery::Query q{QStringLiteral("SELECT ") + CompanyListColumns() + QStringLiteral(" FROM Company C LEFT JOIN (") +
+                     CompanyTradeSums() + QStringLiteral(") S ON S.CorpCd = C.CorpCd")};
+  listquery::AddSearchConditions(kCompanyColumns, f.search, q);
+  if (f.kind) q.Where(QStringLiteral("C.CorpType = ?"), {*f.kind});
+  if (f.status == 1) q.Where(QStringLiteral("C.CorpStatus = '1'"));
+  if (f.status == 2) q.Where(QStringLiteral("C.CorpStatus = '0'"));
+  if (f.branch) q.Where(QStringLiteral("C.AgentCd = ?"), {*f.branch});
+  if (f.goods) q.Where(QStringLiteral("(C.GoodCd1 = ? OR C.GoodCd2 = ?)"), {*f.goods, *f.goods});
+  listwindow::AddOwnBranch(q.conds, q.args, QStringLiteral("C.AgentCd"));
+  q.OrderBy(QStringLiteral("C.CorpType, C.CorpNm"));
+  return q;
+}
+
+void frmCompany::ShowCounters() {
+  DBReadRows(QStringLiteral("SELECT SUM(CASE WHEN CorpStatus = '1' THEN 1 ELSE 0 END) AS Trading, "
+                            "SUM(CASE WHEN CorpStatus = '0' THEN 1 ELSE 0 END) AS Stopped FROM Company"),
+             {}, [this](const adodb::Cursor& row) {
+               PlMain(0)->setText(QStringLiteral("총 정상거래 : ") + CompanyCount(row.Int(row.Column(QStringLiteral("Trading")))));
+               PlMain(1)->setText(QStringLiteral("총 거래중지 : ") + CompanyCount(row.Int(row.Column(QStringLiteral("Stopped")))));
+             });
+}
+
 // The counters and the rows; false when a right is missing.
 bool frmCompany::QueryCompanyList() {
   if (!CheckRightReadSum(kCompanyModule)) return false;
-  if (DBOpenRecordset(QStringLiteral("SELECT SUM(CASE WHEN CorpStatus = '1' THEN 1 ELSE 0 END) AS Trading, "
-                                     "SUM(CASE WHEN CorpStatus = '0' THEN 1 ELSE 0 END) AS Stopped FROM Company"))) {
-    PlMain(0)->setText(QStringLiteral("총 정상거래 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Trading"))));
-    PlMain(1)->setText(QStringLiteral("총 거래중지 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Stopped"))));
-  }
+  ShowCounters();
   if (!CheckRightRead(kCompanyModule)) return false;
 
-  QString sql = QStringLiteral("SELECT ") + CompanyListColumns() + QStringLiteral(" FROM Company C LEFT JOIN (") +
-                CompanyTradeSums() + QStringLiteral(") S ON S.CorpCd = C.CorpCd WHERE 1 = 1");
-  QVariantList args;
-  QStringList conds;
-  AddSearchConditions(conds, args);
-  for (const QString& c : conds) sql += QStringLiteral(" AND ") + c;
-  if (TabControl->Tab() > 0) {
-    sql += QStringLiteral(" AND C.CorpType = ?");
-    args << TabKey();
-  }
-  if (CbCompanyType->currentIndex() == 1) sql += QStringLiteral(" AND C.CorpStatus = '1'");
-  if (CbCompanyType->currentIndex() == 2) sql += QStringLiteral(" AND C.CorpStatus = '0'");
-  if (CbAgent->currentIndex() > 0) {
-    sql += QStringLiteral(" AND C.AgentCd = ?");
-    args << CbAgent->currentData().toLongLong();
-  }
-  if (CbGoods->currentIndex() > 0) {
-    sql += QStringLiteral(" AND (C.GoodCd1 = ? OR C.GoodCd2 = ?)");
-    const QString code = goodcat::ChosenCode(CbGoods);
-    args << code << code;
-  }
-  listwindow::AddOwnBranch(sql, args, QStringLiteral("C.AgentCd"));
-  sql += QStringLiteral(" ORDER BY C.CorpType, C.CorpNm");
-  if (FillRows(sql, args)) {
+  Filter f{SearchChoice()};
+  if (TabControl->Tab() > 0) f.kind = TabKey();
+  f.status = CbCompanyType->currentIndex();
+  if (CbAgent->currentIndex() > 0) f.branch = CbAgent->currentData().toLongLong();
+  if (CbGoods->currentIndex() > 0) f.goods = goodcat::ChosenCode(CbGoods);
+  if (FillRows(Query(f))) {
+    const int status = ColumnOf("CorpStatusNm");
     for (int r = 1; r <= fpSpread->MaxRows(); ++r)
-      SetCellColor(fpSpread, 2, r, 0,
-                   GetCellText(fpSpread, 2, r) == QStringLiteral("거래중") ? Spread::Rgb(0, 0, 255) : kCompanyRed);
+      SetCellColor(fpSpread, status, r, 0,
+                   GetCellText(fpSpread, status, r) == QStringLiteral("거래중") ? Spread::Rgb(0, 0, 255) : kCompanyRed);
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
   }
   return true;
@@ -259,54 +267,45 @@ void frmCompany::ConnectEditor(EditorForm& editor) {
   editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
 }
 
-void frmCompany::RunCommand(int index) {
-  const bool rows = HasRows();
-  switch (index) {
-    case 0:
-      Trap([this] {
-        auto& editor = forms::Get<dlgUpdateCompany>();
-        editor.pboolAdd = true;
-        ConnectEditor(editor);
-        editor.ShowModal();
-      });
-      return;
-    case 1:
-      if (!rows) return;
-      EditChosenRow(QStringLiteral("거래처 수정"), [this](const QString& key) {
-        nSelRow = fpSpread->ActiveRow();
-        auto& editor = forms::Get<dlgUpdateCompany>();
-        editor.SetCaption(QStringLiteral("거래처 수정"));
-        editor.Label6->setText(QStringLiteral("거래처 수정"));
-        editor.pboolAdd = false;
-        ConnectEditor(editor);
-        editor.Sp_GetCompany(qint32(key.toLongLong()));
-        return Loaded{&editor, editor.txtUpdate(0)->text()};
-      });
-      return;
-    case 2:
-      if (!rows) return;
-      DeleteChosenRow({.chooseTitle = QStringLiteral("거래처 삭제"),
-                       .question = QStringLiteral("삭제확인 : 해당 거래처 ") +
-                                   GetCellText(fpSpread, 4, fpSpread->ActiveRow()) +
-                                   QStringLiteral("을(를) 삭제하시겠습니까.?"),
-                       .questionTitle = QStringLiteral("거래처 삭제"),
-                       .done = QStringLiteral("삭제완료 : 정상적으로 해당 거래처가 삭제 되었습니다."),
-                       .chooseText = QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
-                       .refresh = DeleteTexts::Refresh::AfterQuestion},
-                      QStringLiteral("EXEC sD_Company ?"));
-      return;
-    case 6:
-      ShowViewSettings(2);
-      return;
-    case 7:
-      Trap([this] { SendSMSGrid(fpSpread, 1, 4, 11, false, 0); });
-      return;
-    case 8:
-      Trap([this] {
-        CallScreenService(QString::fromLatin1(rentallists::kMessagingScreen), "SendEMailGrid",
-                          {QVariant::fromValue<QObject*>(fpSpread), 4, 21, QString(), QString(), QStringList(20)});
-      });
-      return;
-    default: CommonCommand(index); return;
-  }
+void frmCompany::AddPartner() {
+  OpenForNew<dlgUpdateCompany>([this](dlgUpdateCompany& editor) { ConnectEditor(editor); });
+}
+
+void frmCompany::EditPartner() {
+  if (!HasRows()) return;
+  EditChosenRow(QStringLiteral("거래처 수정"), [this](const QString& key) {
+    nSelRow = fpSpread->ActiveRow();
+    auto& editor = forms::Get<dlgUpdateCompany>();
+    editor.SetCaption(QStringLiteral("거래처 수정"));
+    editor.Label6->setText(QStringLiteral("거래처 수정"));
+    editor.pboolAdd = false;
+    ConnectEditor(editor);
+    editor.Sp_GetCompany(qint32(key.toLongLong()));
+    return Loaded{&editor, editor.txtUpdate(0)->text()};
+  });
+}
+
+void frmCompany::DeletePartner() {
+  if (!HasRows()) return;
+  DeleteChosenRow({.chooseTitle = QStringLiteral("거래처 삭제"),
+                   .question = QStringLiteral("삭제확인 : 해당 거래처 ") +
+                               GetCellText(fpSpread, ColumnOf("CorpNm"), fpSpread->ActiveRow()) +
+                               QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                   .questionTitle = QStringLiteral("거래처 삭제"),
+                   .done = QStringLiteral("삭제완료 : 정상적으로 해당 거래처가 삭제 되었습니다."),
+                   .chooseText = QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                   .refresh = DeleteTexts::Refresh::AfterQuestion},
+                  QStringLiteral("EXEC sD_Company ?"));
+}
+
+void frmCompany::SendTextMessages() {
+  Trap([this] { SendSMSGrid(fpSpread, KeyColumn(), ColumnOf("CorpNm"), ColumnOf("HPhoneNo"), false, 0); });
+}
+
+void frmCompany::SendMail() {
+  Trap([this] {
+    CallScreenService(QString::fromLatin1(rentallists::kMessagingScreen), "SendEMailGrid",
+                      {QVariant::fromValue<QObject*>(fpSpread), ColumnOf("CorpNm"), ColumnOf("EMail"), QString(),
+                       QString(), QStringList(20)});
+  });
 }

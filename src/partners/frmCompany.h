@@ -4,6 +4,8 @@
 #pragma once
 #include "core/ListFrame.h"
 
+#include <optional>
+
 class EditorForm;
 
 class frmCompany : public ListFrame {
@@ -14,7 +16,20 @@ class frmCompany : public ListFrame {
   // Applies the column flags of RurEzez.ini (VIEW, Corp).
   Q_INVOKABLE void UseColView();
 
-  void RunCommand(int index) override;
+  // The list's choices as plain values: the search bar, the kind of the
+  // chosen tab, the status (0 both, 1 in trade, 2 stopped), the branch and
+  // the trade item's code; an unset one narrows nothing.
+  struct Filter {
+    listquery::Search search;
+    std::optional<qint64> kind;
+    int status = 1;
+    std::optional<qint64> branch;
+    std::optional<QString> goods;
+  };
+  // The partner rows, by kind then name, within the user's own branch.
+  static listquery::Query Query(const Filter& f);
+  static const listcolumns::Columns& Columns();
+
   // The partner editor, opened from here, refreshes the list after its save.
   void ConnectEditor(EditorForm& editor);
 
@@ -36,4 +51,10 @@ class frmCompany : public ListFrame {
 
  private:
   bool QueryCompanyList();
+  void ShowCounters();
+  void AddPartner();
+  void EditPartner();
+  void DeletePartner();
+  void SendTextMessages();
+  void SendMail();
 };

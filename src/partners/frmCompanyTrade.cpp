@@ -98,8 +98,9 @@ frmCompanyTrade::frmCompanyTrade()
     : ListFrame({.name = QStringLiteral("frmCompanyTrade"),
                  .title = kLedgerTitle,
                  .module = kLedgerModule,
-                 .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                 // The rows are asked for after the right, as before.
+                 .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditTrade(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteTrade(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
@@ -127,44 +128,49 @@ void frmCompanyTrade::FillCombos() {
   SetComboBasicCode(CbTrade, QStringLiteral("02"), QString(), QStringLiteral("     -  거래항목  -"), QString());
 }
 
+const listcolumns::Columns& frmCompanyTrade::Columns() { return kLedgerColumns; }
+
+listquery::Query frmCompanyTrade::Query(const Filter& f) {
+  listquery::Query q{QStringLiteral("SELECT ") + LedgerColumns() +
+                     QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd "
+                                    "LEFT JOIN BasicCode K ON K.BasicCd = T.TradeCd LEFT JOIN Agent G ON G.AgentCd = T.AgentCd "
+                                    "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd "
+                                    "LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd")};
+  listquery::AddSearchConditions(kLedgerColumns, f.search, q);
+  if (f.tab == 1) q.Where(QStringLiteral("T.TradeType = '1'"));
+  if (f.tab == 2) q.Where(QStringLiteral("T.TradeType = '0'"));
+  if (f.item) q.Where(QStringLiteral("T.TradeCd = ?"), {*f.item});
+  if (f.branch) q.Where(QStringLiteral("T.AgentCd = ?"), {*f.branch});
+  listwindow::AddOwnBranch(q.conds, q.args, QStringLiteral("T.AgentCd"));
+  q.OrderBy(QStringLiteral("T.TradeDt DESC, T.CTradeCd DESC"));
+  return q;
+}
+
 void frmCompanyTrade::SearchList() {
-  QStringList conds;
-  QVariantList args;
-  AddSearchConditions(conds, args);
-  if (TabControl->Tab() == 1) conds << QStringLiteral("T.TradeType = '1'");
-  if (TabControl->Tab() == 2) conds << QStringLiteral("T.TradeType = '0'");
-  if (CbTrade->currentIndex() > 0) {
-    conds << QStringLiteral("T.TradeCd = ?");
-    args << CbTrade->currentData().toLongLong();
-  }
-  AddBranchConditions(conds, args, QStringLiteral("T.AgentCd"));
-  QString sql = QStringLiteral("SELECT ") + LedgerColumns() +
-                QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd "
-                               "LEFT JOIN BasicCode K ON K.BasicCd = T.TradeCd LEFT JOIN Agent G ON G.AgentCd = T.AgentCd "
-                               "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd "
-                               "LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd");
-  if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-  sql += QStringLiteral(" ORDER BY T.TradeDt DESC, T.CTradeCd DESC");
+  Filter f{SearchChoice(), TabControl->Tab()};
+  if (CbTrade->currentIndex() > 0) f.item = CbTrade->currentData().toLongLong();
+  if (qint64 branch = 0; Chosen(CbAgent, &branch)) f.branch = branch;
+  listquery::Query q = Query(f);
   // The totals are taken from the rows as they are read into the grid,
   // not from its texts afterwards: sales leave money to receive, purchases
   // money to pay.
   qint64 amount = 0, settled = 0, open = 0;
   QString scratch;
   int total = -1, paid = -1, left = -1, type = -1;
-  if (!FillRows(sql, args, [&](const adodb::Cursor& row) {
-        if (total < 0) {
-          total = row.Column(QStringLiteral("TAmt"));
-          paid = row.Column(QStringLiteral("InAmt"));
-          left = row.Column(QStringLiteral("OpenAmt"));
-          type = row.Column(QStringLiteral("TradeType"));
-        }
-        amount += row.Int(total);
-        settled += row.Int(paid);
-        const QStringView kind = row.TextView(type, scratch);
-        if (kind == u"0") open += row.Int(left);
-        else if (kind == u"1") open -= row.Int(left);
-      }))
-    return;
+  q.onRow = [&](const adodb::Cursor& row) {
+    if (total < 0) {
+      total = row.Column(QStringLiteral("TAmt"));
+      paid = row.Column(QStringLiteral("InAmt"));
+      left = row.Column(QStringLiteral("OpenAmt"));
+      type = row.Column(QStringLiteral("TradeType"));
+    }
+    amount += row.Int(total);
+    settled += row.Int(paid);
+    const QStringView kind = row.TextView(type, scratch);
+    if (kind == u"0") open += row.Int(left);
+    else if (kind == u"1") open -= row.Int(left);
+  };
+  if (!FillRows(q)) return;
   ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
   ShowLedgerTotals(amount, settled, open);
 }
@@ -178,26 +184,17 @@ void frmCompanyTrade::ShowLedgerTotals(qint64 amount, qint64 settled, qint64 ope
   PlMain(3)->setText(QStringLiteral("잔여금액 : ") + GroupedNumber(open) + won);
 }
 
-void frmCompanyTrade::RunCommand(int index) {
-  const bool rows = HasRows();
-  switch (index) {
-    case 1:
-      if (!rows) return;
-      EditTrade();
-      return;
-    case 2:
-      if (!rows) return;
-      if (partners::DeleteChosenTrade(fpSpread)) BtnSerch_Click();
-      return;
-    default: CommonCommand(index); return;
-  }
+void frmCompanyTrade::DeleteTrade() {
+  if (!HasRows()) return;
+  if (partners::DeleteChosenTrade(fpSpread, KeyColumn(), ColumnOf("TradeDt"))) BtnSerch_Click();
 }
 
 void frmCompanyTrade::EditTrade() {
+  if (!HasRows()) return;
   const int row = fpSpread->ActiveRow();
   const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-                                          QStringLiteral("거래내역 수정"), vbExclamation);
+                                          QStringLiteral("거래내역 수정"), vbExclamation, KeyColumn());
   if (key.isEmpty()) return;
   forms::Get<dlgUpdateCompanyTrade>().ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
-  dlgUpdateCompanyTrade::OpenEdit(key.toLongLong(), GetCellText(fpSpread, 4, row), Name());
+  dlgUpdateCompanyTrade::OpenEdit(key.toLongLong(), GetCellText(fpSpread, ColumnOf("CorpNm"), row), Name());
 }

@@ -4,12 +4,24 @@
 #pragma once
 #include "core/ListFrame.h"
 
+#include <optional>
+
 class frmCompanyTrade : public ListFrame {
   Q_OBJECT
  public:
   frmCompanyTrade();
 
-  void RunCommand(int index) override;  // 1 edit, 2 delete, 3 Excel, 4 print, 5 close
+  // The ledger's choices as plain values: the search bar, the tab (0 every
+  // trade, 1 purchases, 2 sales), the trade item and the branch chosen.
+  struct Filter {
+    listquery::Search search;
+    int tab = 0;
+    std::optional<qint64> item;
+    std::optional<qint64> branch;
+  };
+  // The trades, newest first, within the user's own branch.
+  static listquery::Query Query(const Filter& f);
+  static const listcolumns::Columns& Columns();
 
   // PlMain: 0 count, 1 amount, 2 settled, 3 open.
   QComboBox* CbTrade;
@@ -22,4 +34,5 @@ class frmCompanyTrade : public ListFrame {
  private:
   void ShowLedgerTotals(qint64 amount, qint64 settled, qint64 open);
   void EditTrade();
+  void DeleteTrade();
 };

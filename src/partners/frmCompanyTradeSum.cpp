@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ListColumns.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
@@ -9,9 +10,11 @@
 #include "database/procedures/partners.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,24 +26,27 @@ namespace {
 
 const QString kTradeSumTitle = QStringLiteral("월별현황");
 const QString kTradeSumModule = QStringLiteral("C0005");
-constexpr int kTradeSumCols = 10;
-constexpr int kTradeSumKeyCol = 10;
 
-const GridColumn kTradeSumColumns[kTradeSumCols] = {
-    {"거래처명", 15, false, false, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
-    {"사업자번호", 12, false, false, 0, 0},
-    {"횟수", 8, false, true, 0, 0},
-    {"수량", 8, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
-    {"금액", 10, false, true, 0, 0},
-    {"부가세", 8, false, true, 0, 0},
-    {"전체금액", 8, false, true, 0, 0},
-    {"지불금액", 10, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
-    {"잔여금액", 10, false, true, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
-    {"", 0, false, false, 0, 0},
+namespace lc = listcolumns;
+// The partner's columns come from the year's partners, the summed ones
+// from the period's sums, each by its field; the key is hidden last.
+const lc::Columns kTradeSumColumns = {
+    {"거래처명", "CorpNm", 15, 0, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+    {"사업자번호", "OwnRegNo", 12, 0},
+    {"횟수", "CCNT", 8, lc::Number},
+    {"수량", "TCnt", 8, lc::Number, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+    {"금액", "TAmt", 10, lc::Number},
+    {"부가세", "TVAmt", 8, lc::Number},
+    {"전체금액", "TTAmt", 8, lc::Number},
+    {"지불금액", "InAmt", 10, lc::Number, nullptr, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
+    {"잔여금액", "DelayAmt", 10, lc::Number, nullptr, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
+    {"", "CorpCd", 0, lc::Key | lc::Hidden},
 };
 
-// The result columns that fill grid columns 3 to 9.
+// The summed fields, each over its column in the total row.
 const char* const kTradeSumFields[] = {"CCNT", "TCnt", "TAmt", "TVAmt", "TTAmt", "InAmt", "DelayAmt"};
+
+int TradeSumColumn(const char* field) { return lc::ColumnOf(kTradeSumColumns, field); }
 
 }  // namespace
 
@@ -56,10 +62,9 @@ void frmCompanyTradeSum::SearchList() {
 
 void frmCompanyTradeSum::LayoutGrid() {
   Spread* s = fpSpread;
-  listwindow::StartGrid(s, kTradeSumCols, 20);
-  LayOutColumns(s, kTradeSumColumns, kTradeSumCols);
+  listwindow::StartGrid(s, int(kTradeSumColumns.size()), 20);
+  lc::LayOut(s, kTradeSumColumns);
   s->SetMaxRows(0);
-  HideCol(s, kTradeSumKeyCol);
 }
 
 bool frmCompanyTradeSum::LoadPartnerRows() {
@@ -68,17 +73,22 @@ bool frmCompanyTradeSum::LoadPartnerRows() {
   Trap([this, &read] {
     LayoutGrid();
     // Every partner with a trade in the year, by name, whichever branch traded.
-    read = DBOpenRecordset(QStringLiteral("SELECT C.CorpCd, C.CorpNm, C.OwnRegNo FROM Company C WHERE EXISTS "
-                                          "(SELECT 1 FROM CompanyTrade T WHERE T.CorpCd = C.CorpCd "
-                                          "AND substr(T.TradeDt, 1, 4) = ?) ORDER BY C.CorpNm, C.CorpCd"),
-                           {PlMonth->property("Tag").toString()});
+    QList<QStringList> partners;
+    read = DBReadRows(QStringLiteral("SELECT C.CorpCd, C.CorpNm, C.OwnRegNo FROM Company C WHERE EXISTS "
+                                     "(SELECT 1 FROM CompanyTrade T WHERE T.CorpCd = C.CorpCd "
+                                     "AND substr(T.TradeDt, 1, 4) = ?) ORDER BY C.CorpNm, C.CorpCd"),
+                      {PlMonth->property("Tag").toString()}, [&partners](const adodb::Cursor& row) {
+                        partners << QStringList{row.Text(QStringLiteral("CorpNm")), row.Text(QStringLiteral("OwnRegNo")),
+                                                row.Text(QStringLiteral("CorpCd")).trimmed()};
+                      });
     if (!read) return;
-    const int n = gAdoRs->RecordCount();
+    const int n = int(partners.size());
     fpSpread->SetMaxRows(n + 1);
-    for (int r = 1; !gAdoRs->Eof(); gAdoRs->MoveNext(), ++r) {
-      fpSpread->SetText(1, r, gAdoRs->Text(QStringLiteral("CorpNm")));
-      fpSpread->SetText(2, r, gAdoRs->Text(QStringLiteral("OwnRegNo")));
-      fpSpread->SetText(kTradeSumKeyCol, r, gAdoRs->Text(QStringLiteral("CorpCd")).trimmed());
+    const int name = TradeSumColumn("CorpNm"), regNo = TradeSumColumn("OwnRegNo"), key = TradeSumColumn("CorpCd");
+    for (int r = 1; r <= n; ++r) {
+      fpSpread->SetText(name, r, partners[r - 1][0]);
+      fpSpread->SetText(regNo, r, partners[r - 1][1]);
+      fpSpread->SetText(key, r, partners[r - 1][2]);
     }
     fpSpread->SetText(1, n + 1, QStringLiteral("       -  합계  -"));
     SetCellColor(fpSpread, -1, n + 1, Spread::Rgb(0xCC, 0xFF, 0xCC), 0);
@@ -103,19 +113,23 @@ void frmCompanyTradeSum::LoadTradeSums() {
     QVariantList args{period};
     listwindow::AddOwnBranch(sql, args, QStringLiteral("T.AgentCd"));
     sql += QStringLiteral(" GROUP BY T.CorpCd");
-    if (!DBOpenRecordset(sql, args)) return;
     const int partners = fpSpread->MaxRows() - 1;
-    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-      const QString corp = gAdoRs->Text(QStringLiteral("CorpCd")).trimmed();
-      for (int r = 1; r <= partners; ++r) {
-        if (GetCellText(fpSpread, kTradeSumKeyCol, r) != corp) continue;
-        for (int c = 3; c <= 9; ++c)
-          fpSpread->SetText(c, r, gAdoRs->Text(QLatin1String(kTradeSumFields[c - 3])).trimmed());
-      }
-    }
+    const int keyCol = TradeSumColumn("CorpCd");
+    QHash<QString, int> rowOf;
+    for (int r = 1; r <= partners; ++r) rowOf.insert(GetCellText(fpSpread, keyCol, r), r);
+    int sums = 0;
+    if (!DBReadRows(sql, args, [&](const adodb::Cursor& row) {
+          ++sums;
+          const auto at = rowOf.constFind(row.Text(QStringLiteral("CorpCd")).trimmed());
+          if (at == rowOf.cend()) return;
+          for (const char* field : kTradeSumFields)
+            fpSpread->SetText(TradeSumColumn(field), *at, row.Text(QLatin1String(field)).trimmed());
+        }))
+      return;
     if (fpSpread->MaxRows() < 1) return;
     const int total = fpSpread->MaxRows();
-    for (int c = 3; c <= 9; ++c) {
+    for (const char* field : kTradeSumFields) {
+      const int c = TradeSumColumn(field);
       fpSpread->SetCol(c);
       fpSpread->SetRow(total);
       // With no partner row the range would reach the total cell itself.
@@ -126,12 +140,13 @@ void frmCompanyTradeSum::LoadTradeSums() {
                              u')');
       }
     }
-    ShowRecordCount(Caption(), gAdoRs->RecordCount(), 0);
-    if (GetCellText(fpSpread, 5, total).isEmpty()) return;
-    PlMain(0)->setText(QStringLiteral("거래건수 : ") + GetCellText(fpSpread, 3, total) + QStringLiteral("건"));
-    PlMain(1)->setText(QStringLiteral("거래금액 : ") + GetCellText(fpSpread, 5, total) + QStringLiteral("원"));
-    PlMain(2)->setText(QStringLiteral("부 가 세 : ") + GetCellText(fpSpread, 6, total) + QStringLiteral("원"));
-    PlMain(3)->setText(QStringLiteral("지불금액 : ") + GetCellText(fpSpread, 8, total) + QStringLiteral("원"));
-    PlMain(4)->setText(QStringLiteral("잔여금액 : ") + GetCellText(fpSpread, 9, total) + QStringLiteral("원"));
+    ShowRecordCount(Caption(), sums, 0);
+    const auto sum = [&](const char* field) { return GetCellText(fpSpread, TradeSumColumn(field), total); };
+    if (sum("TAmt").isEmpty()) return;
+    PlMain(0)->setText(QStringLiteral("거래건수 : ") + sum("CCNT") + QStringLiteral("건"));
+    PlMain(1)->setText(QStringLiteral("거래금액 : ") + sum("TAmt") + QStringLiteral("원"));
+    PlMain(2)->setText(QStringLiteral("부 가 세 : ") + sum("TVAmt") + QStringLiteral("원"));
+    PlMain(3)->setText(QStringLiteral("지불금액 : ") + sum("InAmt") + QStringLiteral("원"));
+    PlMain(4)->setText(QStringLiteral("잔여금액 : ") + sum("DelayAmt") + QStringLiteral("원"));
   });
 }

@@ -133,3 +133,44 @@ TEST_F(TradeLedgerTest, ADeleteRemovesTheTradeAndItsCashEntry) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 1);
   EXPECT_EQ(f.fpSpread->MaxRows(), 0);
 }
+
+// The ledger's query read without its window: each value under its caption,
+// narrowed by the trade item and the branch chosen as plain values.
+TEST_F(TradeLedgerTest, TheQueryReadsTheTradesWithoutTheWindow) {
+  Exec("INSERT INTO Agent (AgentNm, AgStatus) VALUES ('부산점', '1')");
+  const qint64 branch = Scalar("SELECT MAX(AgentCd) FROM Agent").toLongLong();
+  const qint64 rent = AddCode("02", "임대료");
+  const qint64 corp = AddPartner("한빛상사");
+  const QString a = QString::number(AddTrade(corp, "0", 3000, 1000, "2026-12-02"));
+  const QString b = QString::number(AddTrade(corp, "1", 700, QVariant(), "2026-12-04"));
+  Exec("UPDATE CompanyTrade SET TradeCd = ?, AgentCd = ? WHERE CTradeCd = ?", {rent, branch, a});
+
+  const listcolumns::Columns& table = frmCompanyTrade::Columns();
+  const auto at = [&](const char* field) { return listcolumns::ColumnOf(table, field) - 1; };
+  const struct {
+    const char* what;
+    frmCompanyTrade::Filter filter;
+    QStringList keys;
+  } cases[] = {
+      {"every trade", {}, {b, a}},
+      {"the trade item", {.item = rent}, {a}},
+      {"the branch", {.branch = branch}, {a}},
+      {"sales", {.tab = 2}, {a}},
+      {"the partner's name", {.search = {.field = 0, .text = "한빛"}, .tab = 1}, {b}},
+  };
+  ASSERT_TRUE(DBOpenConnection());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList keys;
+    for (const QStringList& row : listquery::Rows(frmCompanyTrade::Query(c.filter), table)) keys << row[at("CTradeCd")];
+    EXPECT_EQ(keys, c.keys);
+  }
+  const QList<QStringList> rows = listquery::Rows(frmCompanyTrade::Query({.item = rent}), table);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0][at("TradeTypeNm")], "매출");
+  EXPECT_EQ(rows[0][at("CorpNm")], "한빛상사");
+  EXPECT_EQ(rows[0][at("TradeNm")], "임대료");
+  EXPECT_EQ(rows[0][at("AgentNm")], "부산점");
+  EXPECT_EQ(QString(rows[0][at("OpenAmt")]).remove(u','), "2000");
+  DBCloseAll();
+}

@@ -1,6 +1,7 @@
 // The board panes: notices (DocPane1) and free board (DocPane2).
 #include "DocPane1.h"
 #include "DocPane2.h"
+#include "bulletin/BoardWindow.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
@@ -116,7 +117,7 @@ TEST_F(BoardPaneTest, DoubleClickOpensThePostInTheBoardWindow) {
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
   EXPECT_FALSE(notice->property("pboolAdd").toBool());
-  EXPECT_EQ(notice->findChild<QLabel*>("LblKey")->property("Tag").toString(), "9");
+  EXPECT_EQ(static_cast<BoardWindow*>(notice)->record.key, "9");
 
   auto& f = forms::Get<DocPane2>();
   f.Load();
@@ -124,7 +125,7 @@ TEST_F(BoardPaneTest, DoubleClickOpensThePostInTheBoardWindow) {
   f.fpSpread_DblClick(10, 1);
   Form* free = forms::Find("frmBoardFree");
   ASSERT_NE(free, nullptr);
-  EXPECT_EQ(free->findChild<QLabel*>("LblKey")->property("Tag").toString(), "31");  // the post, not its thread
+  EXPECT_EQ(static_cast<BoardWindow*>(free)->record.key, "31");  // the post, not its thread
 }
 
 TEST_F(BoardPaneTest, EmptyBoardListsNothingAndDoubleClickDoesNothing) {

@@ -10,7 +10,6 @@
 #include "core/ModSpread.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
-#include "platform/forms/CallByName.h"
 #include "staff/StaffEditor.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MsgBox.h"
@@ -175,11 +174,7 @@ void StaffListWindow::ExportGrid() { listwindow::ExportGrid(fpSpread, this, modu
 
 void StaffListWindow::PrintGrid() { listwindow::PrintGrid(fpSpread, module_); }
 
-void StaffListWindow::CloseWindow() {
-  Hide();
-  Unload();
-  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-}
+void StaffListWindow::CloseWindow() { listwindow::CloseWindow(this); }
 
 QString StaffListWindow::SelectedKey(const QString& editTitle) const {
   const QString key = GetCellText(fpSpread, 1, fpSpread->ActiveRow());
