@@ -361,11 +361,7 @@ void RentalListFrame::ExportList(const QString& module, const QString& title) {
   listwindow::ExportGrid(fpSpread, this, module, title);
 }
 
-void RentalListFrame::CloseList() {
-  Hide();
-  Unload();
-  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-}
+void RentalListFrame::CloseList() { listwindow::CloseWindow(this); }
 
 void RentalListFrame::BtnSerch_Click() {
   if (gBusy != 0) return;
