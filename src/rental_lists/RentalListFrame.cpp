@@ -207,28 +207,34 @@ void RentalListFrame::FillSearchColumns() {
   CbSerch->setCurrentIndex(0);
 }
 
+listcolumns::Column RentalListFrame::SearchEntry(const QString& caption, const char* on) {
+  return {caption, nullptr, 0, listcolumns::NoColumn | listcolumns::Search, on};
+}
+
+listcolumns::Column RentalListFrame::DateKindEntry(const QString& caption, const char* on) {
+  return {caption, nullptr, 0, listcolumns::NoColumn | listcolumns::DateKind, on};
+}
+
 listcolumns::Columns RentalListFrame::OrderSearchFields() {
   // What the procedures match for each: the name in the customer's and the
   // firm's, a goods name or serial in any line.
-  constexpr unsigned f = listcolumns::NoColumn | listcolumns::Search;
-  return {{QStringLiteral("고객(회사)명"), nullptr, 0, f, "CustNm,CorpNm"},
-          {QStringLiteral("전화번호"), nullptr, 0, f, "TelNo,HPhoneNo"},
-          {QStringLiteral("상품명"), nullptr, 0, f, "GoodNm"},
-          {QStringLiteral("시리얼번호"), nullptr, 0, f, "SerialNo"},
-          {QStringLiteral("계약번호"), nullptr, 0, f, "RentCd"},
-          {GetGoodEtc3(), nullptr, 0, f, "B_CustNm"},
-          {GetGoodEtc4(), nullptr, 0, f, "B_TelNo"},
-          {GetGoodEtc9(), nullptr, 0, f, "OrderNm"},
-          {GetGoodEtc10(), nullptr, 0, f, "OrderTelNo"},
-          {QStringLiteral("비고사항"), nullptr, 0, f, "Remark"}};
+  return {SearchEntry(QStringLiteral("고객(회사)명"), "CustNm,CorpNm"),
+          SearchEntry(QStringLiteral("전화번호"), "TelNo,HPhoneNo"),
+          SearchEntry(QStringLiteral("상품명"), "GoodNm"),
+          SearchEntry(QStringLiteral("시리얼번호"), "SerialNo"),
+          SearchEntry(QStringLiteral("계약번호"), "RentCd"),
+          SearchEntry(GetGoodEtc3(), "B_CustNm"),
+          SearchEntry(GetGoodEtc4(), "B_TelNo"),
+          SearchEntry(GetGoodEtc9(), "OrderNm"),
+          SearchEntry(GetGoodEtc10(), "OrderTelNo"),
+          SearchEntry(QStringLiteral("비고사항"), "Remark")};
 }
 
 listcolumns::Columns RentalListFrame::ContractDateKindTable() {
-  constexpr unsigned k = listcolumns::NoColumn | listcolumns::DateKind;
-  return {{QStringLiteral("반납예정일"), nullptr, 0, k, "E_Dt"},
-          {QStringLiteral("반납완료일"), nullptr, 0, k, "OutDt"},
-          {QStringLiteral("출고일시"), nullptr, 0, k, "InDt"},
-          {QStringLiteral("수정일시"), nullptr, 0, k, "EditDt"}};
+  return {DateKindEntry(QStringLiteral("반납예정일"), "E_Dt"),
+          DateKindEntry(QStringLiteral("반납완료일"), "OutDt"),
+          DateKindEntry(QStringLiteral("출고일시"), "InDt"),
+          DateKindEntry(QStringLiteral("수정일시"), "EditDt")};
 }
 
 QList<QPair<QString, int>> RentalListFrame::DateKindsOf(const listcolumns::Columns& table,

@@ -171,6 +171,10 @@ class RentalListFrame : public ListFrame {
   // the four date kinds of the contract lists, in the procedures' order:
   // the box entries of their column tables.
   static listcolumns::Columns OrderSearchFields();
+  // An entry of the search field box, or of the date-kind box, only: what
+  // it tests is `on`.
+  static listcolumns::Column SearchEntry(const QString& caption, const char* on);
+  static listcolumns::Column DateKindEntry(const QString& caption, const char* on);
   static listcolumns::Columns ContractDateKindTable();
   // The date kinds of `table` that test `tested`, in that order, each with
   // its number among the table's date kinds.

@@ -77,7 +77,7 @@ QList<QPair<QString, int>> frmOrder::DateKinds(int tab, int* selected) const {
 listcolumns::Columns frmOrder::Columns() {
   namespace lc = listcolumns;
   const double width = DateTimeWidth(18);
-  constexpr unsigned n = lc::Number, kind = lc::NoColumn | lc::DateKind;
+  constexpr unsigned n = lc::Number;
   return lc::Columns{
              {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
              {QStringLiteral("상태"), "StatusDue", 6.5},
@@ -114,11 +114,11 @@ listcolumns::Columns frmOrder::Columns() {
          OrderSearchFields() +
          // In the procedure's order of its date pairs; each tab shows some of them.
          lc::Columns{
-             {QStringLiteral("대여예정"), nullptr, 0, kind, "S_Dt"},
-             {QStringLiteral("예약일시"), nullptr, 0, kind, "OrderDt"},
-             {QStringLiteral("등록일시"), nullptr, 0, kind, "RegDt"},
-             {QStringLiteral("수정일시"), nullptr, 0, kind, "EditDt"},
-             {QStringLiteral("취소일시"), nullptr, 0, kind, "CancelDt"},
+             DateKindEntry(QStringLiteral("대여예정"), "S_Dt"),
+             DateKindEntry(QStringLiteral("예약일시"), "OrderDt"),
+             DateKindEntry(QStringLiteral("등록일시"), "RegDt"),
+             DateKindEntry(QStringLiteral("수정일시"), "EditDt"),
+             DateKindEntry(QStringLiteral("취소일시"), "CancelDt"),
          };
 }
 

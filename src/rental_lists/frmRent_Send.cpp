@@ -90,7 +90,6 @@ void frmRent_Send::Form_Unload(bool&) {}
 
 listcolumns::Columns frmRent_Send::Columns() {
   namespace lc = listcolumns;
-  constexpr unsigned field = lc::NoColumn | lc::Search, kind = lc::NoColumn | lc::DateKind;
   return lc::Columns{
              {QString(), "RentKey", 5, lc::Key | lc::Hidden},
              {QStringLiteral("상태"), "SendStatusNm", 7, lc::Centred, nullptr, kGreen},
@@ -120,15 +119,15 @@ listcolumns::Columns frmRent_Send::Columns() {
          lc::Columns{
              {QString(), "MailAddr", 0, lc::Hidden},
              // The procedure takes the field's and the kind's place here.
-             {QStringLiteral("고객성명"), nullptr, 0, field, "CustNm"},
-             {QStringLiteral("전화번호"), nullptr, 0, field, "TelNo,HPhoneNo"},
-             {QStringLiteral("주소"), nullptr, 0, field, "Address"},
-             {QStringLiteral("상품명"), nullptr, 0, field, "GoodNm"},
-             {QStringLiteral("계약번호"), nullptr, 0, field, "RentCd"},
-             {GetGoodEtc6(), nullptr, 0, field, "SendNo"},
-             {QStringLiteral("비고사항"), nullptr, 0, field, "Remark"},
-             {QStringLiteral("발송일시"), nullptr, 0, kind, "SendDt"},
-             {QStringLiteral("대여예정일"), nullptr, 0, kind, "S_Dt"},
+             SearchEntry(QStringLiteral("고객성명"), "CustNm"),
+             SearchEntry(QStringLiteral("전화번호"), "TelNo,HPhoneNo"),
+             SearchEntry(QStringLiteral("주소"), "Address"),
+             SearchEntry(QStringLiteral("상품명"), "GoodNm"),
+             SearchEntry(QStringLiteral("계약번호"), "RentCd"),
+             SearchEntry(GetGoodEtc6(), "SendNo"),
+             SearchEntry(QStringLiteral("비고사항"), "Remark"),
+             DateKindEntry(QStringLiteral("발송일시"), "SendDt"),
+             DateKindEntry(QStringLiteral("대여예정일"), "S_Dt"),
          };
 }
 

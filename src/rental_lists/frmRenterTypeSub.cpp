@@ -128,7 +128,16 @@ listcolumns::Columns frmRenterTypeSub::Columns(bool returns) {
   const double period = PeriodWidth();
   // The five empty columns after the goods keep the places of the later ones.
   const lc::Column unused{QString(), nullptr, 0, lc::Hidden};
-  constexpr unsigned field = lc::NoColumn | lc::Search, kind = lc::NoColumn | lc::DateKind;
+  // The procedure takes the search field's and the date kind's place here.
+  const lc::Columns boxes{SearchEntry(QStringLiteral("고객성명"), "CustNm"),
+                          SearchEntry(QStringLiteral("전화번호"), "TelNo,HPhoneNo"),
+                          SearchEntry(QStringLiteral("상품명"), "GoodNm"),
+                          SearchEntry(QStringLiteral("계약번호"), "RentCd"),
+                          SearchEntry(QStringLiteral("비고사항"), "Remark"),
+                          DateKindEntry(returns ? QStringLiteral("반납예정일") : QStringLiteral("대여예정일"),
+                                        returns ? "E_Dt" : "S_Dt"),
+                          DateKindEntry(returns ? QStringLiteral("반납일시") : QStringLiteral("출고일시"),
+                                        returns ? "OutDt" : "InDt")};
   return lc::Columns{
              {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
              {QStringLiteral("상태"), "RStatusNm", 8, lc::Centred, nullptr, kGreen},
@@ -157,20 +166,7 @@ listcolumns::Columns frmRenterTypeSub::Columns(bool returns) {
              {QStringLiteral("비고사항"), "Remark", 25, lc::Hidden},
              {QStringLiteral("반납영업소"), "RAgentNm", 10, lc::Centred | lc::Hidden, nullptr, kYellow},
          } +
-         StampColumns() +
-         lc::Columns{
-             {QString(), "MailAddr", 0, lc::Hidden},
-             // The procedure takes the field's and the kind's place here.
-             {QStringLiteral("고객성명"), nullptr, 0, field, "CustNm"},
-             {QStringLiteral("전화번호"), nullptr, 0, field, "TelNo,HPhoneNo"},
-             {QStringLiteral("상품명"), nullptr, 0, field, "GoodNm"},
-             {QStringLiteral("계약번호"), nullptr, 0, field, "RentCd"},
-             {QStringLiteral("비고사항"), nullptr, 0, field, "Remark"},
-         } +
-         (returns ? lc::Columns{{QStringLiteral("반납예정일"), nullptr, 0, kind, "E_Dt"},
-                                {QStringLiteral("반납일시"), nullptr, 0, kind, "OutDt"}}
-                  : lc::Columns{{QStringLiteral("대여예정일"), nullptr, 0, kind, "S_Dt"},
-                                {QStringLiteral("출고일시"), nullptr, 0, kind, "InDt"}});
+         StampColumns() + lc::Columns{{QString(), "MailAddr", 0, lc::Hidden}} + boxes;
 }
 
 void frmRenterTypeSub::SetSpreadLayout() {
