@@ -568,15 +568,6 @@ void RentalListFrame::Form_Unload(bool&) {
   }
 }
 
-QVariantList RentalListFrame::SearchTexts() const {
-  const int fields = int(listcolumns::Captions(table_, listcolumns::Search).size());
-  return rentallists::ProcedureArguments(FilterChoice(), fields, 0).mid(0, fields);
-}
-
-QVariantList RentalListFrame::DatePairs(int kinds) const {
-  return rentallists::ProcedureArguments(FilterChoice(), 0, kinds).mid(0, 2 * kinds);
-}
-
 rentallists::Filter RentalListFrame::FilterChoice() const {
   rentallists::Filter f;
   f.search = SearchChoice();
@@ -625,15 +616,6 @@ QVariantList RentalListFrame::FilterArguments(int dateKinds) const {
   return rentallists::ProcedureArguments(FilterChoice(), int(listcolumns::Captions(table_, listcolumns::Search).size()),
                                          dateKinds);
 }
-
-QVariant RentalListFrame::TabArg() const { return QVariant::fromValue(qint32(qMax(0, TabControl->Tab()))); }
-
-QVariant RentalListFrame::SearchTextArg() const {
-  const QString text = TxtSerch->text().trimmed();
-  return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QString RentalListFrame::DateArg(int index) const { return DtpDt(index)->date().toString(QStringLiteral("yyyyMMdd")); }
 
 QVariant RentalListFrame::OwnBranchArg() { return gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : QVariant(); }
 

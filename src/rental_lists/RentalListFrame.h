@@ -121,29 +121,21 @@ class RentalListFrame : public ListFrame {
   void FillDateKinds(int tab);
   void SetActiveRow(qint32 row);
 
-  // The search text in the slot of the chosen search field (the table's
-  // search fields in order), NULL in the others; the date pair of the
-  // selected kind, or NULLs; category codes, item data, the branch.
-  QVariantList SearchTexts() const;
-  QVariantList DatePairs(int kinds) const;
+  // The arguments of the filters: the rental type, category codes, item
+  // data and the branch, or NULL.
   QVariant TypeArg() const;
   QVariant CategoryArg(int index) const;
   QVariant ItemTextArg(int index) const;
   QVariant ItemIntArg(int index) const;
   QVariant BranchArg() const;
-  // The filters the order, contract and claim lists pass alike, in their
-  // order: search texts, date pairs of `dateKinds` kinds, tab, rental type,
-  // the three categories, delivery method, grade, sending state, carrier and
-  // the branch.
+  // The filters the order, contract and claim lists pass alike
+  // (rentallists::ProcedureArguments): a search text per search field of the
+  // column table, the date pairs of `dateKinds` kinds, and the rest.
   QVariantList FilterArguments(int dateKinds) const;
   // The search bar and the filters as plain values, as the lists' queries take them.
   rentallists::Filter FilterChoice() const;
-  // The selected tab (0 when none); the search text, or NULL; the date of
-  // DtpDt(index) as "yyyyMMdd"; the user's own branch, or NULL; the item data
-  // of a combo's chosen row, or nothing on its title row.
-  QVariant TabArg() const;
-  QVariant SearchTextArg() const;
-  QString DateArg(int index) const;
+  // The user's own branch, or NULL; the item data of a combo's chosen row,
+  // or nothing on its title row.
   static QVariant OwnBranchArg();
   static QVariant ChosenData(const QComboBox* combo);
 
