@@ -105,17 +105,13 @@ void frmRenterTypeSub::FillCombos() {
 
 bool frmRenterTypeSub::RefreshAllowed() { return CheckRightRead(kRenterTypeSubModule); }
 
-// The caption follows the tab; the late tab looks at every day, the others
-// at the planned day.
+// The caption and the date kind follow the tab (DateKinds).
 void frmRenterTypeSub::TabControl_Click() {
   if (gBusy != 0) return;
   const QString word = TabWord();
   SetCaption(word);
   Panel1->setText(word);
-  {
-    BusyGuard busy;
-    CbDays->setCurrentIndex(TabControl->Tab() == 3 ? 0 : 1);
-  }
+  FillDateKinds(TabControl->Tab());
   BtnSerch_Click();
 }
 
