@@ -163,17 +163,17 @@ class RentalListFrame : public ListFrame {
   // the four date kinds of the contract lists, in the procedures' order:
   // the box entries of their column tables.
   static listcolumns::Columns OrderSearchFields();
+  static listcolumns::Columns ContractDateKindTable();
   // An entry of the search field box, or of the date-kind box, only: what
   // it tests is `on`.
   static listcolumns::Column SearchEntry(const QString& caption, const char* on);
   static listcolumns::Column DateKindEntry(const QString& caption, const char* on);
-  static listcolumns::Columns ContractDateKindTable();
   // The date kinds of `table` that test `tested`, in that order, each with
   // its number among the table's date kinds.
   static QList<QPair<QString, int>> DateKindsOf(const listcolumns::Columns& table, const QList<const char*>& tested);
 
-  // The active row's key (the key column), or empty; `rows` tells whether the grid
-  // has rows.
+  // The active row's key (the key column), or empty; `rows` tells whether
+  // the grid has rows.
   QString ActiveKey(bool* rows) const;
   // The active row's key for a command on that row: false when the grid has
   // no rows, on the totals row of a table that has one, or when no row is
