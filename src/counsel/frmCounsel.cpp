@@ -265,11 +265,12 @@ void frmCounsel::RunCommand(int index) {
       });
       return;
     case 8:
-      Trap([] {
-        // A new dialog each time, not modal; it applies its choice through UseColView.
+      Trap([this] {
+        // A new dialog each time, not modal; its save applies the choice through UseColView.
         if (auto* old = forms::Existing<dlgUpdateOrderView>()) old->Unload();
         auto& view = forms::Get<dlgUpdateOrderView>();
         view.nType = 3;
+        view.ConnectOpener(this, Name(), [this](const QString&) { UseColView(); });
         view.ShowModeless();
       });
       return;

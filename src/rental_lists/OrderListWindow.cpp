@@ -6,27 +6,45 @@
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
-#include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
+#include "rental_lists/dlgUpdateOrderView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <algorithm>
 
 using namespace vb;
 
 namespace {
 const QString kStep2 = QStringLiteral("dlgUpdateOrderStep2");
 const QString kCorlin = QStringLiteral("dlgUpdateOrderCorlin");
+constexpr int kOrderCmdSendSms = 7;
+constexpr int kOrderCmdReceipt = 9;
 }  // namespace
 
 OrderListWindow::OrderListWindow(const QString& name, const QString& caption, const QString& branchTitle,
                                  int counters, const QList<Badge>& badges, const ListKind& kind)
-    : RentalListFrame(name, caption, branchTitle, counters, badges), kind_(kind) {}
+    : RentalListFrame(name, caption, branchTitle, counters, badges), kind_(kind) {
+  listwindow::Commands commands{
+      {kCmdAdd, QString::fromUtf8(kind.addCaption), Qt::Key_F2, Right::Insert, [this] { Trap([this] { NewOrder(); }); }},
+      {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update, [this] { EditOrder(); }},
+      {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete, [this] { DeleteOrder(); }},
+      {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print,
+       [this] { ExportList(QString::fromLatin1(kind_.module), QString::fromUtf8(kind_.title)); }},
+      {kCmdPrint, QStringLiteral("계 약 서"), Qt::Key_F7, Right::Print, [this] { PrintContract(); }},
+      {kCmdClose, QStringLiteral("닫기(E)"), 0, Right::None, [this] { CloseList(); }},
+      {kind.viewId, QStringLiteral("보기설정"), 0, Right::Update, [this] { ColumnView(); }},
+      {kOrderCmdSendSms, QStringLiteral("문자발송"), 0, Right::Etc, [this] { SendGridSms("CustNm", "HPhoneNo"); }},
+      {kind.mailId, QStringLiteral("메일발송"), 0, Right::Etc, [this] { Mail(); }},
+      {kOrderCmdReceipt, QStringLiteral("인 수 증"), 0, Right::Print, [this] { PrintReceipt(); }}};
+  std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.id < b.id; });
+  AddCommands(commands, QString::fromLatin1(kind.module));
+}
 
 bool OrderListWindow::VariantCondition() { return IsCorlinLicensee() && gApprove != QLatin1String("0"); }
 
@@ -38,34 +56,14 @@ void OrderListWindow::CloseOrderEditor(int kind) {
   });
 }
 
-void OrderListWindow::RunCommand(int index) {
-  const QString module = QString::fromLatin1(kind_.module);
-  const QString title = QString::fromUtf8(kind_.title);
-  if (index == kind_.mailIndex) {
-    Mail();
-    return;
-  }
-  if (index == kind_.viewIndex) {
-    ColumnView();
-    return;
-  }
-  switch (index) {
-    case 0: Trap([this] { NewOrder(); }); break;
-    case 1: EditOrder(); break;
-    case 2: DeleteOrder(); break;
-    case 3: listwindow::ExportGrid(fpSpread, this, module, title); break;
-    case 4:
-      PrintActiveRow(module, "PrintContract", QStringLiteral("계약서 출력"),
-                     QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
-      break;
-    case 5: CloseList(); break;
-    case 7: Trap([this] { SendSMSGrid(fpSpread, 1, kind_.nameCol, kind_.phoneCol, false, 0); }); break;
-    case 9:
-      PrintActiveRow(module, "PrintOrderSheet", QStringLiteral("인수증 출력"),
-                     QStringLiteral("인수증 출력 : 출력하실 대상을 선택하여 주십시오."));
-      break;
-    default: break;
-  }
+void OrderListWindow::PrintContract() {
+  PrintActiveRow(QString::fromLatin1(kind_.module), "PrintContract", QStringLiteral("계약서 출력"),
+                 QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
+}
+
+void OrderListWindow::PrintReceipt() {
+  PrintActiveRow(QString::fromLatin1(kind_.module), "PrintOrderSheet", QStringLiteral("인수증 출력"),
+                 QStringLiteral("인수증 출력 : 출력하실 대상을 선택하여 주십시오."));
 }
 
 void OrderListWindow::OpenNew(const QString& editor, bool dispatched) {
@@ -122,6 +120,8 @@ void OrderListWindow::ColumnView() {
       return;
     }
     forms::SetMember(dlg, "nType", kind_.viewType);
+    if (auto* view = qobject_cast<dlgUpdateOrderView*>(dlg))
+      view->ConnectOpener(this, Name(), [this](const QString&) { UseColView(); });
     dlg->ShowModeless();
   });
 }
@@ -136,6 +136,6 @@ void OrderListWindow::Mail() {
                         {QVariant::fromValue(qint32(key.trimmed().toLongLong()))});
       return;
     }
-    MailGrid(kind_.nameCol, fpSpread->MaxCols());
+    MailGrid(ColumnOf("CustNm"), fpSpread->MaxCols());
   });
 }

@@ -18,15 +18,17 @@ class OrderListWindow : public RentalListFrame {
   static bool VariantCondition();
 
  protected:
-  void RunCommand(int index) override;
   struct ListKind {
     const char* module;       // rights module
     const char* title;        // "예약관리", "대여관리"
-    int nameCol, phoneCol;    // customer name and mobile number in the grid
-    int mailIndex, viewIndex; // the e-mail and column-view buttons
+    const char* addCaption;   // the new order's button: "예약(F2)", "계약(F2)"
+    int viewId, mailId;       // the column-view and e-mail commands' BtnFunc indices
     int viewType;             // nType of the column-view dialog
     const char* editTitle;    // title of the edit message
   };
+  // The list and its commands: new, edit, delete, Excel, contract and close,
+  // then the column view, the SMS, the e-mail and the hand-over receipt, in
+  // the order of their indices.
   OrderListWindow(const QString& name, const QString& caption, const QString& branchTitle, int counters,
                   const QList<Badge>& badges, const ListKind& kind);
 
@@ -45,4 +47,6 @@ class OrderListWindow : public RentalListFrame {
   void EditOrder();
   void ColumnView();
   void Mail();
+  void PrintContract();
+  void PrintReceipt();
 };

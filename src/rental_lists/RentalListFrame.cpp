@@ -7,6 +7,7 @@
 #include "core/ListWindow.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
+#include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
 #include "core/OrderFormOpening.h"
 #include "core/UserAdminView.h"
@@ -33,6 +34,25 @@ namespace rentallists {
 
 const char* const kDocumentsScreen = "ModDocuments";
 const char* const kMessagingScreen = "ModMessaging";
+
+QVariantList ProcedureArguments(const Filter& f, int searchFields, int dateKinds) {
+  QVariantList a;
+  const QString text = f.search.text.trimmed();
+  for (int i = 0; i < searchFields; ++i) a << (i == f.search.field && !text.isEmpty() ? QVariant(text) : QVariant());
+  const QString from = f.search.from.toString(QStringLiteral("yyyyMMdd"));
+  const QString to = f.search.to.toString(QStringLiteral("yyyyMMdd"));
+  for (int k = 1; k <= dateKinds; ++k) {
+    if (k == f.search.dayKind) a << from << to;
+    else a << QVariant() << QVariant();
+  }
+  a << QVariant::fromValue(qint32(f.tab));
+  a << f.type << f.large << f.middle << f.small << f.ship << f.grade << f.send << f.carrier << f.branch;
+  return a;
+}
+
+QString ProcedureCall(const char* name, int arguments) {
+  return QStringLiteral("EXEC ") + QString::fromLatin1(name) + u' ' + listwindow::ParamMarks(arguments);
+}
 
 }  // namespace rentallists
 
@@ -71,6 +91,7 @@ void RentalListFrame::StartGrid(int frozen, double rowHeight, int cols) {
 }
 
 void RentalListFrame::LayOutColumns(int frozen, double rowHeight, const listcolumns::Columns& table) {
+  table_ = table;
   UseColumns(table);
   StartGrid(frozen, rowHeight, int(listcolumns::GridColumns(table).size()));
   listcolumns::LayOut(fpSpread, table);
@@ -182,10 +203,60 @@ void RentalListFrame::ResetCategoryCombos() {
 
 void RentalListFrame::FillSearchColumns() {
   CbSerch->clear();
-  CbSerch->addItems({QStringLiteral("고객(회사)명"), QStringLiteral("전화번호"), QStringLiteral("상품명"),
-                     QStringLiteral("시리얼번호"), QStringLiteral("계약번호"), GetGoodEtc3(), GetGoodEtc4(),
-                     GetGoodEtc9(), GetGoodEtc10(), QStringLiteral("비고사항")});
+  CbSerch->addItems(listcolumns::Captions(table_, listcolumns::Search));
   CbSerch->setCurrentIndex(0);
+}
+
+listcolumns::Column RentalListFrame::SearchEntry(const QString& caption, const char* on) {
+  return {caption, nullptr, 0, listcolumns::NoColumn | listcolumns::Search, on};
+}
+
+listcolumns::Column RentalListFrame::DateKindEntry(const QString& caption, const char* on) {
+  return {caption, nullptr, 0, listcolumns::NoColumn | listcolumns::DateKind, on};
+}
+
+listcolumns::Columns RentalListFrame::OrderSearchFields() {
+  // What the procedures match for each: the name in the customer's and the
+  // firm's, a goods name or serial in any line.
+  return {SearchEntry(QStringLiteral("고객(회사)명"), "CustNm,CorpNm"),
+          SearchEntry(QStringLiteral("전화번호"), "TelNo,HPhoneNo"),
+          SearchEntry(QStringLiteral("상품명"), "GoodNm"),
+          SearchEntry(QStringLiteral("시리얼번호"), "SerialNo"),
+          SearchEntry(QStringLiteral("계약번호"), "RentCd"),
+          SearchEntry(GetGoodEtc3(), "B_CustNm"),
+          SearchEntry(GetGoodEtc4(), "B_TelNo"),
+          SearchEntry(GetGoodEtc9(), "OrderNm"),
+          SearchEntry(GetGoodEtc10(), "OrderTelNo"),
+          SearchEntry(QStringLiteral("비고사항"), "Remark")};
+}
+
+listcolumns::Columns RentalListFrame::ContractDateKindTable() {
+  return {DateKindEntry(QStringLiteral("반납예정일"), "E_Dt"),
+          DateKindEntry(QStringLiteral("반납완료일"), "OutDt"),
+          DateKindEntry(QStringLiteral("출고일시"), "InDt"),
+          DateKindEntry(QStringLiteral("수정일시"), "EditDt")};
+}
+
+QList<QPair<QString, int>> RentalListFrame::DateKindsOf(const listcolumns::Columns& table,
+                                                      const QList<const char*>& tested) {
+  QList<QPair<QString, int>> kinds;
+  for (const char* name : tested) {
+    int number = 0;
+    for (const listcolumns::Column& c : table) {
+      if (!c.Is(listcolumns::DateKind)) continue;
+      if (c.Tested() == QLatin1String(name)) kinds << QPair<QString, int>{c.Caption(), number};
+      ++number;
+    }
+  }
+  return kinds;
+}
+
+QList<QPair<QString, int>> RentalListFrame::DateKinds(int, int* selected) const {
+  *selected = 0;
+  QList<QPair<QString, int>> kinds;
+  for (const QString& caption : listcolumns::Captions(table_, listcolumns::DateKind))
+    kinds << QPair<QString, int>{caption, int(kinds.size())};
+  return kinds;
 }
 
 void RentalListFrame::FillTypeCombo() {
@@ -229,16 +300,14 @@ QStringList RentalListFrame::ContractTabs() {
 }
 
 QList<QPair<QString, int>> RentalListFrame::ContractDateKinds(int tab) {
-  const QPair<QString, int> due{QStringLiteral("반납예정일"), 0}, back{QStringLiteral("반납완료일"), 1},
-      out{QStringLiteral("출고일시"), 2}, edit{QStringLiteral("수정일시"), 3};
-  if (tab >= 2) return {back, due, out, edit};
-  return {due, back, out, edit};
+  if (tab >= 2) return DateKindsOf(ContractDateKindTable(), {"OutDt", "E_Dt", "InDt", "EditDt"});
+  return DateKindsOf(ContractDateKindTable(), {"E_Dt", "OutDt", "InDt", "EditDt"});
 }
 
 QString RentalListFrame::ActiveKey(bool* rows) const {
   *rows = fpSpread->MaxRows() > 0;
   if (!*rows) return QString();
-  return GetCellText(fpSpread, 1, fpSpread->ActiveRow());
+  return GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow());
 }
 
 bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& title, int icon) const {
@@ -290,21 +359,20 @@ void RentalListFrame::MailGrid(int nameCol, int cols) {
                     {QVariant::fromValue<QObject*>(fpSpread), nameCol, cols, QString(), QString(), QStringList(20)});
 }
 
-void RentalListFrame::CloseList() {
-  Hide();
-  Unload();
-  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+void RentalListFrame::SendGridSms(const char* nameField, const char* phoneField) {
+  Trap([&] { SendSMSGrid(fpSpread, 1, ColumnOf(nameField), ColumnOf(phoneField), false, 0); });
 }
+
+void RentalListFrame::ExportList(const QString& module, const QString& title) {
+  listwindow::ExportGrid(fpSpread, this, module, title);
+}
+
+void RentalListFrame::CloseList() { listwindow::CloseWindow(this); }
 
 void RentalListFrame::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!RefreshAllowed()) return;
-  Trap([this] {
-    LayoutGrid();
-    if (!DBOpenConnectionWithRetry()) return;
-    SearchList();
-    DBCloseAll();
-  });
+  if (Trap([this] { LayoutGrid(); })) OnConnection([this] { SearchList(); });
   SetActiveRow(EditRow);
 }
 
@@ -332,10 +400,11 @@ bool RentalListFrame::MayRead(const QString& module) {
   return false;
 }
 
-void RentalListFrame::ShowCounters(const QList<Counter>& counters, bool zeroWhenEmpty, const QString& prefix) {
+void RentalListFrame::ShowCounters(const adodb::Recordset& rs, const QList<Counter>& counters, bool zeroWhenEmpty,
+                                   const QString& prefix) {
   for (int i = 0; i < counters.size(); ++i) {
     const Counter& c = counters[i];
-    QString value = CounterText(gAdoRs->Value(QString::fromLatin1(c.column)));
+    QString value = CounterText(rs.Value(QString::fromLatin1(c.column)));
     if (zeroWhenEmpty && value.isEmpty()) value = QStringLiteral("0");
     PlMain(i)->setText(prefix + QString::fromUtf8(c.label) + value + QString::fromUtf8(c.unit));
   }
@@ -364,11 +433,9 @@ void RentalListFrame::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   {
     BusyGuard busy;
-    Trap([this] {
-      if (!DBOpenConnectionWithRetry()) return;
+    OnConnection([this] {
       FillCombos();
       SearchList();
-      DBCloseAll();
     });
   }
   SetMousePointer(vbDefault);
@@ -438,20 +505,21 @@ void RentalListFrame::CbItemCd_Click(int index) {
     const bool chosen = combo->currentIndex() > 0;
     if (index == 0) {
       if (chosen) {
-        if (!DBOpenConnectionWithRetry()) return;
-        SetComboGoodClass(CbItemCd(1), 2, QString(), kRentalListFrameMiddleTitle, CategoryCode(combo->currentData()),
-                          QStringLiteral("1"));
-        DBCloseAll();
+        if (!OnConnection([&] {
+              SetComboGoodClass(CbItemCd(1), 2, QString(), kRentalListFrameMiddleTitle,
+                                CategoryCode(combo->currentData()), QStringLiteral("1"));
+            }))
+          return;
         if (selectFirstMiddle_ && CbItemCd(1)->count() > 1) CbItemCd(1)->setCurrentIndex(1);
       } else {
         ResetCategoryCombos();
       }
     } else if (index == 1) {
       if (chosen) {
-        if (!DBOpenConnectionWithRetry()) return;
-        SetComboGoodClass(CbItemCd(2), 3, QString(), kRentalListFrameSmallTitle, CategoryCode(combo->currentData()),
-                          QStringLiteral("1"));
-        DBCloseAll();
+        OnConnection([&] {
+          SetComboGoodClass(CbItemCd(2), 3, QString(), kRentalListFrameSmallTitle, CategoryCode(combo->currentData()),
+                            QStringLiteral("1"));
+        });
       } else {
         FillFilter(CbItemCd(2), kRentalListFrameSmallTitle);
       }
@@ -500,24 +568,23 @@ void RentalListFrame::Form_Unload(bool&) {
   }
 }
 
-QVariantList RentalListFrame::SearchTexts() const {
-  QVariantList out;
-  const QString text = TxtSerch->text().trimmed();
-  const int column = CbSerch->currentIndex();
-  for (int i = 0; i < 10; ++i) out << (i == column && !text.isEmpty() ? QVariant(text) : QVariant());
-  return out;
-}
-
-QVariantList RentalListFrame::DatePairs(int kinds) const {
-  QVariantList out;
+rentallists::Filter RentalListFrame::FilterChoice() const {
+  rentallists::Filter f;
+  f.search = SearchChoice();
+  // The procedures take the kind's number, whatever its place in the box on this tab.
   const int kind = CbDays->currentIndex() >= 0 ? CbDays->currentData().toInt() : 999;
-  const QString from = DateArg(0);
-  const QString to = DateArg(1);
-  for (int k = 0; k < kinds; ++k) {
-    if (k == kind) out << from << to;
-    else out << QVariant() << QVariant();
-  }
-  return out;
+  f.search.dayKind = kind >= 0 && kind != 999 ? kind + 1 : 0;
+  f.tab = qMax(0, TabControl->Tab());
+  f.type = TypeArg();
+  f.large = CategoryArg(0);
+  f.middle = CategoryArg(1);
+  f.small = CategoryArg(2);
+  f.ship = ItemTextArg(3);
+  f.grade = ItemIntArg(4);
+  f.send = ItemTextArg(5);
+  f.carrier = ItemIntArg(6);
+  f.branch = BranchArg();
+  return f;
 }
 
 QVariant RentalListFrame::TypeArg() const {
@@ -546,22 +613,9 @@ QVariant RentalListFrame::BranchArg() const {
 }
 
 QVariantList RentalListFrame::FilterArguments(int dateKinds) const {
-  QVariantList a = SearchTexts();
-  a += DatePairs(dateKinds);
-  a << TabArg();
-  a << TypeArg() << CategoryArg(0) << CategoryArg(1) << CategoryArg(2) << ItemTextArg(3) << ItemIntArg(4)
-    << ItemTextArg(5) << ItemIntArg(6) << BranchArg();
-  return a;
+  return rentallists::ProcedureArguments(FilterChoice(), int(listcolumns::Captions(table_, listcolumns::Search).size()),
+                                         dateKinds);
 }
-
-QVariant RentalListFrame::TabArg() const { return QVariant::fromValue(qint32(qMax(0, TabControl->Tab()))); }
-
-QVariant RentalListFrame::SearchTextArg() const {
-  const QString text = TxtSerch->text().trimmed();
-  return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QString RentalListFrame::DateArg(int index) const { return DtpDt(index)->date().toString(QStringLiteral("yyyyMMdd")); }
 
 QVariant RentalListFrame::OwnBranchArg() { return gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : QVariant(); }
 

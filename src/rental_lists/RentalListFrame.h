@@ -29,6 +29,27 @@ class QWidget;
 class Spread;
 class TabControl;
 
+namespace rentallists {
+// The search bar and the filters of a rental list as plain values: the
+// chosen search field is its entry among the table's search fields, the
+// chosen date kind its number among the table's date kinds from 1 (0 none),
+// wherever the tab puts it in the box; a filter not chosen is null.
+struct Filter {
+  listquery::Search search;
+  int tab = 0;
+  QVariant type, large, middle, small, ship, grade, send, carrier, branch;
+  QVariant status;  // the contract state (the boards)
+};
+// The arguments the order, contract and claim procedures take alike, in
+// their order: the search text in the slot of its field of `searchFields`,
+// the date pair of the kind of `dateKinds` ("yyyyMMdd"), the tab, the rental
+// type, the three categories, delivery method, grade, sending state, carrier
+// and the branch.
+QVariantList ProcedureArguments(const Filter& f, int searchFields, int dateKinds);
+// "EXEC name ?, ?, ..." with one marker per argument.
+QString ProcedureCall(const char* name, int arguments);
+}  // namespace rentallists
+
 class RentalListFrame : public ListFrame {
   Q_OBJECT
  public:
@@ -71,8 +92,11 @@ class RentalListFrame : public ListFrame {
   virtual void LoadFilters() = 0;
   virtual void LayoutGrid() = 0;
   virtual void SearchList() = 0;
-  // The CbDays entries after the title row for a tab, and the row to select.
-  virtual QList<QPair<QString, int>> DateKinds(int tab, int* selected) const = 0;
+  // The CbDays entries after the title row for a tab (each with its number,
+  // which the procedures take), and the row to select. By default the date
+  // kinds of the column table in its order, each numbered by its place there,
+  // the title row selected.
+  virtual QList<QPair<QString, int>> DateKinds(int tab, int* selected) const;
   // frmOrder selects the first middle category when a large one is chosen.
   bool selectFirstMiddle_ = false;
   // The title row of CbAgent.
@@ -97,26 +121,21 @@ class RentalListFrame : public ListFrame {
   void FillDateKinds(int tab);
   void SetActiveRow(qint32 row);
 
-  // The search text of column position 0 to 9, or NULL; the date pair of the
-  // selected kind, or NULLs; category codes, item data, the branch.
-  QVariantList SearchTexts() const;
-  QVariantList DatePairs(int kinds) const;
+  // The arguments of the filters: the rental type, category codes, item
+  // data and the branch, or NULL.
   QVariant TypeArg() const;
   QVariant CategoryArg(int index) const;
   QVariant ItemTextArg(int index) const;
   QVariant ItemIntArg(int index) const;
   QVariant BranchArg() const;
-  // The filters the order, contract and claim lists pass alike, in their
-  // order: search texts, date pairs of `dateKinds` kinds, tab, rental type,
-  // the three categories, delivery method, grade, sending state, carrier and
-  // the branch.
+  // The filters the order, contract and claim lists pass alike
+  // (rentallists::ProcedureArguments): a search text per search field of the
+  // column table, the date pairs of `dateKinds` kinds, and the rest.
   QVariantList FilterArguments(int dateKinds) const;
-  // The selected tab (0 when none); the search text, or NULL; the date of
-  // DtpDt(index) as "yyyyMMdd"; the user's own branch, or NULL; the item data
-  // of a combo's chosen row, or nothing on its title row.
-  QVariant TabArg() const;
-  QVariant SearchTextArg() const;
-  QString DateArg(int index) const;
+  // The search bar and the filters as plain values, as the lists' queries take them.
+  rentallists::Filter FilterChoice() const;
+  // The user's own branch, or NULL; the item data of a combo's chosen row,
+  // or nothing on its title row.
   static QVariant OwnBranchArg();
   static QVariant ChosenData(const QComboBox* combo);
 
@@ -125,9 +144,9 @@ class RentalListFrame : public ListFrame {
   static void FillFilter(QComboBox* combo, const QString& title, const QList<QPair<QString, int>>& items = {});
   // The search bar's title rows (the window's load fills the rest).
   void ResetCategoryCombos();
-  // The combos every list fills the same way at its load: the ten search
-  // columns, the rental types, the delivery methods under `shipTitle` and
-  // the sending state; and the status tabs, `selected` chosen.
+  // The combos every list fills the same way at its load: the search fields
+  // of the column table, the rental types, the delivery methods under
+  // `shipTitle` and the sending state; and the status tabs, `selected` chosen.
   void FillSearchColumns();
   void FillTypeCombo();
   void FillShipCombo(const QString& shipTitle);
@@ -140,9 +159,21 @@ class RentalListFrame : public ListFrame {
   // and their date kinds: the return date first on the last two tabs.
   static QStringList ContractTabs();
   static QList<QPair<QString, int>> ContractDateKinds(int tab);
+  // The ten search fields of the reservation, contract and claim lists and
+  // the four date kinds of the contract lists, in the procedures' order:
+  // the box entries of their column tables.
+  static listcolumns::Columns OrderSearchFields();
+  static listcolumns::Columns ContractDateKindTable();
+  // An entry of the search field box, or of the date-kind box, only: what
+  // it tests is `on`.
+  static listcolumns::Column SearchEntry(const QString& caption, const char* on);
+  static listcolumns::Column DateKindEntry(const QString& caption, const char* on);
+  // The date kinds of `table` that test `tested`, in that order, each with
+  // its number among the table's date kinds.
+  static QList<QPair<QString, int>> DateKindsOf(const listcolumns::Columns& table, const QList<const char*>& tested);
 
-  // The active row's key (column 1), or empty; `rows` tells whether the grid
-  // has rows.
+  // The active row's key (the key column), or empty; `rows` tells whether
+  // the grid has rows.
   QString ActiveKey(bool* rows) const;
   // The active row's key for a command on that row: false when the grid has
   // no rows, on the totals row of a table that has one, or when no row is
@@ -167,6 +198,11 @@ class RentalListFrame : public ListFrame {
   void PrintActiveRow(const QString& module, const char* member, const QString& title, const QString& text);
   // The grid to the messaging service's e-mail, addressed by `nameCol`, up to `cols`.
   void MailGrid(int nameCol, int cols);
+  // The grid's SMS, to the names and mobile numbers of the columns `nameField`
+  // and `phoneField` fill.
+  void SendGridSms(const char* nameField, const char* phoneField);
+  // The Excel export under the print right of `module`.
+  void ExportList(const QString& module, const QString& title);
   // The close command: the window goes and the main window picks its next child.
   void CloseList();
 
@@ -175,6 +211,8 @@ class RentalListFrame : public ListFrame {
   // columns that name their fields. The table is made at the load, since
   // captions and widths come from the setup.
   void LayOutColumns(int frozen, double rowHeight, const listcolumns::Columns& table);
+  // The table LayOutColumns laid out last.
+  const listcolumns::Columns& ColumnTable() const { return table_; }
   // Who registered and last changed an order, and when, as the order
   // procedures name them.
   static listcolumns::Columns StampColumns();
@@ -210,13 +248,16 @@ class RentalListFrame : public ListFrame {
     const char* column;
     const char* unit;
   };
-  // The counter panels from the current record, from PlMain(0) on: `prefix`,
-  // the label, the value as CounterText writes it ("0" for an empty one when
-  // `zeroWhenEmpty`) and the unit.
-  void ShowCounters(const QList<Counter>& counters, bool zeroWhenEmpty, const QString& prefix = QString());
+  // The counter panels from the current record of `rs`, from PlMain(0) on:
+  // `prefix`, the label, the value as CounterText writes it ("0" for an
+  // empty one when `zeroWhenEmpty`) and the unit.
+  void ShowCounters(const adodb::Recordset& rs, const QList<Counter>& counters, bool zeroWhenEmpty,
+                    const QString& prefix = QString());
 
  private:
   void ClosePanel();
+
+  listcolumns::Columns table_;
 
 };
 

@@ -26,16 +26,14 @@ using namespace vb;
 
 namespace {
 constexpr int kUpdateOrderViewBoxes = 44;
-const char* const kLists[] = {"frmOrder", "frmRenter", "frmRent_Send", "frmCounsel"};
 const char* const kKeys[] = {"RENT1", "RENT2", "SEND", "COUNSEL"};
 
-// The grid of the list the dialog serves, when that list is open.
-Spread* ListGrid(int type) {
-  Form* f = forms::LoadedForm(QString::fromLatin1(kLists[type]));
-  if (!f) return nullptr;
-  if (auto* frame = qobject_cast<RentalListFrame*>(f)) return frame->fpSpread;
-  if (auto* s = f->findChild<Spread*>(QStringLiteral("fpSpread"))) return s;
-  return f->findChild<Spread*>();
+// The grid of the list that opened the dialog, while it is there.
+Spread* ListGrid(QObject* list) {
+  if (!list) return nullptr;
+  if (auto* frame = qobject_cast<RentalListFrame*>(list)) return frame->fpSpread;
+  if (auto* s = list->findChild<Spread*>(QStringLiteral("fpSpread"))) return s;
+  return list->findChild<Spread*>();
 }
 }  // namespace
 
@@ -85,7 +83,7 @@ void dlgUpdateOrderView::Form_FirstActivate() {
   if (activateCount_ != 0) return;
   Trap([this] {
     const int type = qBound(0, nType, 3);
-    if (Spread* s = ListGrid(type))
+    if (Spread* s = ListGrid(opener_))
       for (int c = 1; c <= qMin(s->MaxCols(), kUpdateOrderViewBoxes); ++c)
         ChkView(c - 1)->setText(GetCellText(s, c, 0).trimmed() + QStringLiteral("  "));
     const QString stored = listwindow::ColumnViewFlags(QString::fromLatin1(kKeys[type]));
@@ -102,6 +100,11 @@ void dlgUpdateOrderView::Form_FirstActivate() {
 }
 
 void dlgUpdateOrderView::Form_Activate() { ++activateCount_; }
+
+void dlgUpdateOrderView::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  opener_ = opener;
+  link_.Connect(this, &dlgUpdateOrderView::saved, pFrm, opener, name, std::move(onSaved));
+}
 
 void dlgUpdateOrderView::Check1_Click() {
   if (gBusy != 0) return;
@@ -142,9 +145,9 @@ void dlgUpdateOrderView::BtnFunc_Click(int index) {
     return;
   }
   if (!SaveColView()) return;
-  const int type = qBound(0, nType, 3);
+  const QString key = QString::fromLatin1(kKeys[qBound(0, nType, 3)]);
   Unload();
-  Trap([type] { forms::CallIfLoaded(QString::fromLatin1(kLists[type]), "UseColView"); });
+  Trap([&] { link_.Tell(pFrm, [&] { emit saved(key); }); });
   MsgBox(QStringLiteral("보기설정 : 정상적으로 보기 설정이 완료 되었습니다."), vbOKOnly + vbInformation,
          QStringLiteral("보기설정"));
 }

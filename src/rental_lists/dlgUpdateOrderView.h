@@ -1,9 +1,13 @@
 // The column-view dialog ("보기설정"): one check box per grid column of the
 // reservation, contract, delivery or consultation list (nType 0 to 3), kept
-// per workstation in RurEzez.ini section VIEW; saving applies it to the list.
+// per workstation in RurEzez.ini section VIEW; saving applies it to the list
+// that opened it.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+
+#include <QPointer>
 
 class QCheckBox;
 class QPushButton;
@@ -16,6 +20,12 @@ class dlgUpdateOrderView : public Form {
 
   // 0 frmOrder, 1 frmRenter, 2 frmRent_Send, 3 frmCounsel.
   int nType = 0;
+  // The opener's name, the key of its connection to saved.
+  QString pFrm;
+  // The list `opener`, named `name`, lends its grid's titles to the boxes and
+  // hears of each save through `onSaved` (the section's key), until another
+  // opener is named in pFrm or `opener` goes.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   ControlArray<QCheckBox> ChkView;  // box k stands for grid column k + 1
   QCheckBox* Check1;                // select all
@@ -27,6 +37,10 @@ class dlgUpdateOrderView : public Form {
   // The 44 characters the boxes stand for.
   QString ViewText() const;
 
+ signals:
+  // The view of the list `key` ("RENT1" ...) is saved.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;
@@ -35,4 +49,6 @@ class dlgUpdateOrderView : public Form {
  private:
   bool SaveColView();
   int activateCount_ = 0;
+  OpenerLink link_;
+  QPointer<QObject> opener_;
 };

@@ -205,7 +205,7 @@ void dlgUpdateSend::Sp_GetSend(int RentKey) {
             {qint64(RentKey)}) &&
         !gAdoRs->Eof()) {
       auto text = [](const char* column) { return gAdoRs->Value(QString::fromLatin1(column)).toString().trimmed(); };
-      LblKey->setProperty("Tag", text("RentKey"));
+      record.key = text("RentKey");
       const QString sent = text("SendDt");
       txtUpdate(0)->setText(sent.isEmpty() ? Day(appclock::Today()) : sent);
       txtUpdate(1)->setText(text("SendNo"));
@@ -240,27 +240,25 @@ void dlgUpdateSend::BtnFunc_Click(int index) {
 // deleted meanwhile) is a failure, and nothing says it was done.
 void dlgUpdateSend::Save() {
   ShowHeldCourier();
-  bool saved = false;
+  bool written = false;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     BusyGuard busy;
     SetMousePointer(vbHourglass);
     const QString code = codepicker::Tag(txtUpdate(3)).trimmed();
-    saved = DBExecuteChanged(
+    written = DBExecuteChanged(
         QStringLiteral("UPDATE RentOrder SET SendDt = ?, SendStatus = ?, SendCoprCd = ?, SendNo = ?, Remark = ?, "
                        "UseRemark1 = ?, UseRemark2 = ?, UpdateAdminCd = ?, EditDt = getdate() WHERE RentKey = ?"),
         {TextOrNull(txtUpdate(0)->text()), CbPayType->currentData().toString(),
          code.isEmpty() ? QVariant() : QVariant(code.toLongLong()), TextOrNull(txtUpdate(1)->text()),
          TextOrNull(txtMemo->toPlainText()), TextOrNull(txtUpdate(4)->text()), TextOrNull(txtUpdate(5)->text()),
          gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant(),
-         QVariant(LblKey->property("Tag").toString().trimmed().toLongLong())});
+         QVariant(record.key.trimmed().toLongLong())});
     SetMousePointer(vbDefault);
   });
   TrapSilently([] { DBCloseAll(); });
-  if (!saved) return;
-  if (pFrm == QLatin1String("frmRent_Send")) opener_.Call(pFrm, "BtnSerch_Click");
-  pFrm.clear();
-  opener_.Clear();
+  if (!written) return;
+  link_.Tell(pFrm, [this] { emit saved(record.key); });
   MsgBox(QStringLiteral("배송처리 : 정상적으로 배송처리를 완료 하였습니다."), vbOKOnly + vbInformation,
          QStringLiteral("배송처리"));
   Unload();

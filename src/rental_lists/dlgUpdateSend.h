@@ -1,8 +1,9 @@
 // The delivery editor ("발송확인"): the dispatch date, state, courier,
 // tracking number, two user fields and the memo of one order. The delivery
-// list opens it modally: lblCustNm, pFrm (and pOpener), Sp_GetSend(key).
+// list opens it modally: lblCustNm, ConnectOpener, Sp_GetSend(key).
 #pragma once
-#include "platform/forms/CallByName.h"
+#include "core/EditorForm.h"
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -17,19 +18,22 @@ class QPushButton;
 class dlgUpdateSend : public Form {
   Q_OBJECT
   Q_PROPERTY(QString pFrm MEMBER pFrm)
-  Q_PROPERTY(QObject* pOpener READ Opener WRITE SetOpener)
  public:
   dlgUpdateSend();
 
-  // The list refreshed after a save ("frmRent_Send"); emptied by the save.
+  // The opener's name, the key of its connection to saved.
   QString pFrm;
-  QObject* Opener() const { return opener_.Get(); }
-  void SetOpener(QObject* opener) { opener_.Set(opener); }
+  // `opener`, named `name`, hears of each save through `onSaved` (the
+  // order's key) until another opener is named in pFrm or `opener` goes.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+    link_.Connect(this, &dlgUpdateSend::saved, pFrm, opener, name, std::move(onSaved));
+  }
+  // The order whose delivery is edited.
+  EditedRecord record;
 
   // Loads the delivery fields of the order; nothing while busy.
   Q_INVOKABLE void Sp_GetSend(int RentKey);
 
-  // The order's key is the Tag of LblKey.
   QLabel* LblKey;
   QLabel* lblCustNm;
   ControlArray<QLabel> LblTitle;
@@ -55,6 +59,10 @@ class dlgUpdateSend : public Form {
   // The picker's hand-back: the courier's code and name.
   void SetCourier(const QString& code, const QString& name);
 
+ signals:
+  // The delivery of the order `key` is saved.
+  void saved(const QString& key);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -64,7 +72,7 @@ class dlgUpdateSend : public Form {
   void ShowHeldCourier();
   void WriteDate(const QDate& date);
 
-  forms::Opener opener_;
+  OpenerLink link_;
   QString heldDate_;     // the day the calendar opens on
   QString courierName_;  // the name of the code in txtUpdate(3)'s Tag
 };

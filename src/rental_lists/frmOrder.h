@@ -14,6 +14,11 @@ class frmOrder : public OrderListWindow {
   void SearchOrderList();
   // The 31 arguments of the list procedure from the window's filters.
   QVariantList OrderArguments() const;
+  // The list's columns, search fields and date kinds (made at the load, as
+  // the setup names some), and its query for the filters `f` (the client
+  // firm's when `corlin`).
+  static listcolumns::Columns Columns();
+  static listquery::Query ListQuery(const rentallists::Filter& f, bool corlin);
 
  protected:
   void LoadFilters() override;

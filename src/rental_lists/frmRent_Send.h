@@ -12,12 +12,19 @@ class frmRent_Send : public RentalListFrame {
   // 0 delivery method, 1 carrier, 2 branch of the hand-over.
   ControlArray<QComboBox> CbSerchCd;
 
-  void RunCommand(int index) override;
   Q_INVOKABLE void UseColView();
   void TabControl_Click() override;
   void SetSpreadLayout();
   void LoadDeliveryList();
   QVariantList DeliveryArguments() const;
+  // The list's columns, search fields and date kinds (made at the load, as
+  // the setup names some); the search bar and the filters as plain values
+  // (the date kind by its place in the box), the procedure's arguments and
+  // the list's query for them.
+  static listcolumns::Columns Columns();
+  rentallists::Filter DeliveryFilter() const;
+  static QVariantList DeliveryArguments(const rentallists::Filter& f);
+  static listquery::Query ListQuery(const rentallists::Filter& f);
 
  protected:
   void LoadFilters() override;
@@ -26,10 +33,6 @@ class frmRent_Send : public RentalListFrame {
   // The layout is built once, at load; the column view changes it after.
   void LayoutGrid() override {}
   void SearchList() override { LoadDeliveryList(); }
-  QList<QPair<QString, int>> DateKinds(int, int* selected) const override {
-    *selected = 0;
-    return {};
-  }
 
  private:
   void MergeOrders();

@@ -27,6 +27,9 @@ using namespace vb;
 namespace {
 const QString kRenterModule = QStringLiteral("A0001");
 const QString kRenterTitle = QStringLiteral("대여관리");
+constexpr int kRenterCmdSendMail = 6;
+constexpr int kRenterCmdColumnView = 8;
+constexpr int kRenterDateKinds = 4;  // the date pairs the list's procedures take
 }  // namespace
 
 frmRenter::frmRenter()
@@ -36,18 +39,7 @@ frmRenter::frmRenter()
                        {"완료", Spread::Rgb(52, 28, 127), Spread::Rgb(255, 255, 255)},
                        {"당일", Spread::Rgb(23, 176, 233), Spread::Rgb(255, 255, 255)},
                        {"지연", Spread::Rgb(255, 174, 0), Spread::Rgb(178, 20, 20)}},
-                      {"A0001", "대여관리", 15, 18, 6, 8, 1, "대여 수정"}) {
-  AddCommands({{kCmdAdd, QStringLiteral("계약(F2)"), Qt::Key_F2, Right::Insert},
-               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
-               {kCmdDelete, QStringLiteral("삭제(F4)"), Qt::Key_F4, Right::Delete},
-               {kCmdExcel, QStringLiteral("엑셀(F6)"), Qt::Key_F6, Right::Print},
-               {kCmdPrint, QStringLiteral("계 약 서"), Qt::Key_F7, Right::Print},
-               {kCmdClose, QStringLiteral("닫기(E)")},
-               {6, QStringLiteral("메일발송"), 0, Right::Etc},
-               {7, QStringLiteral("문자발송"), 0, Right::Etc},
-               {8, QStringLiteral("보기설정"), 0, Right::Update},
-               {9, QStringLiteral("인 수 증"), 0, Right::Print}},
-              QString::fromLatin1(kind_.module));
+                      {"A0001", "대여관리", "계약(F2)", kRenterCmdColumnView, kRenterCmdSendMail, 1, "대여 수정"}) {
   AddPageFooter();
 }
 
@@ -66,57 +58,73 @@ QList<QPair<QString, int>> frmRenter::DateKinds(int tab, int* selected) const {
   return ContractDateKinds(tab);
 }
 
+listcolumns::Columns frmRenter::Columns() {
+  namespace lc = listcolumns;
+  return lc::Columns{
+             {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
+             {QStringLiteral("상태"), "StatusDue", 6.5},
+             {QString(), "RStatus", 0, lc::Hidden},
+         } +
+         GoodsColumnTable() +
+         lc::Columns{
+             {QStringLiteral("시리얼"), "SerialNo", 9},
+             {QStringLiteral("셋트명"), "SetNm", 9, lc::Hidden},
+             {GetGoodEtc1(), "GoodEtc1Nm", 9},
+             {QString(), "EndDt", 0, lc::Hidden},
+             {QStringLiteral("상품반납"), "OutShipNm", 10},
+             {QStringLiteral("계약기간"), "Period", PeriodWidth(), 0, nullptr, kGreen},
+             {QStringLiteral("계약일수"), "RentDateNm", 8, lc::Centred, nullptr, kYellow},
+         } +
+         CustomerColumnTable() +
+         lc::Columns{
+             {QStringLiteral("출고일시"), "InDt", DateTimeWidth(9), lc::Centred},
+             {QStringLiteral("반납일시"), "OutDt", DateTimeWidth(18), lc::Centred, nullptr, kGreen},
+             {QStringLiteral("실대여일"), "RealDays", 8, lc::Centred, nullptr, kYellow},
+         } +
+         AmountColumnTable("PaidAmt") +
+         lc::Columns{
+             {QString(), "RType"},
+             {QString(), "RGoodCd"},
+             {QStringLiteral("비고사항"), "Remark", 25},
+             {QStringLiteral("배송여부"), "SendStatusNm", 8, lc::Centred},
+             {QStringLiteral("배송일시"), "SendDt", 9, lc::Centred},
+             {GetGoodEtc7(), "UseRemark1", 15},
+             {GetGoodEtc8(), "UseRemark2", 15},
+             {QStringLiteral("반납영업소"), "OutAgentNm", 10, lc::Centred, nullptr, kYellow},
+         } +
+         StampColumns() + lc::Columns{{QString(), "MailAddr"}} + OrderSearchFields() + ContractDateKindTable();
+}
+
 void frmRenter::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    namespace lc = listcolumns;
-    LayOutColumns(6, 20,
-                  lc::Columns{
-                      {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
-                      {QStringLiteral("상태"), "StatusDue", 6.5},
-                      {QString(), "RStatus", 0, lc::Hidden},
-                  } + GoodsColumnTable() +
-                      lc::Columns{
-                          {QStringLiteral("시리얼"), "SerialNo", 9},
-                          {QStringLiteral("셋트명"), "SetNm", 9, lc::Hidden},
-                          {GetGoodEtc1(), "GoodEtc1Nm", 9},
-                          {QString(), "EndDt", 0, lc::Hidden},
-                          {QStringLiteral("상품반납"), "OutShipNm", 10},
-                          {QStringLiteral("계약기간"), "Period", PeriodWidth(), 0, nullptr, kGreen},
-                          {QStringLiteral("계약일수"), "RentDateNm", 8, lc::Centred, nullptr, kYellow},
-                      } +
-                      CustomerColumnTable() +
-                      lc::Columns{
-                          {QStringLiteral("출고일시"), "InDt", DateTimeWidth(9), lc::Centred},
-                          {QStringLiteral("반납일시"), "OutDt", DateTimeWidth(18), lc::Centred, nullptr, kGreen},
-                          {QStringLiteral("실대여일"), "RealDays", 8, lc::Centred, nullptr, kYellow},
-                      } +
-                      AmountColumnTable("PaidAmt") +
-                      lc::Columns{
-                          {QString(), "RType"},
-                          {QString(), "RGoodCd"},
-                          {QStringLiteral("비고사항"), "Remark", 25},
-                          {QStringLiteral("배송여부"), "SendStatusNm", 8, lc::Centred},
-                          {QStringLiteral("배송일시"), "SendDt", 9, lc::Centred},
-                          {GetGoodEtc7(), "UseRemark1", 15},
-                          {GetGoodEtc8(), "UseRemark2", 15},
-                          {QStringLiteral("반납영업소"), "OutAgentNm", 10, lc::Centred, nullptr, kYellow},
-                      } +
-                      StampColumns() + lc::Columns{{QString(), "MailAddr"}});
+    LayOutColumns(6, 20, Columns());
     s->SetMaxRows(0);
     UseColView();
-    for (int c : {31, 32, 43}) HideCol(s, c);
+    for (const char* field : {"RType", "RGoodCd", "MailAddr"}) HideCol(s, ColumnOf(field));
     s->SetReDraw(true);
   });
 }
 
 void frmRenter::UseColView() {
-  Trap([this] { listwindow::UseColView(fpSpread, QStringLiteral("RENT2"), {1, 3, 9, 11, 31, 32, 43}); });
+  Trap([this] {
+    QList<int> never;
+    for (const char* field : {"RentKey", "RStatus", "SetNm", "EndDt", "RType", "RGoodCd", "MailAddr"})
+      never << ColumnOf(field);
+    listwindow::UseColView(fpSpread, QStringLiteral("RENT2"), never);
+  });
 }
 
-QVariantList frmRenter::ContractArguments() const {
-  return FilterArguments(4) << GetStpType3();
+QVariantList frmRenter::ContractArguments() const { return FilterArguments(kRenterDateKinds) << GetStpType3(); }
+
+listquery::Query frmRenter::ListQuery(const rentallists::Filter& f, const listpaging::Page& page, bool corlin) {
+  QVariantList args =
+      rentallists::ProcedureArguments(f, int(listcolumns::Captions(Columns(), listcolumns::Search).size()),
+                                      kRenterDateKinds)
+      << GetStpType3();
+  args << page.firstRow << page.lastRow;
+  return {rentallists::ProcedureCall(corlin ? "sR_RentOrderCorlin" : "sR_RentOrder", int(args.size())), args};
 }
 
 void frmRenter::LoadContractList() {
@@ -130,10 +138,10 @@ void frmRenter::LoadContractList() {
     if (CheckRightReadSum(kRenterModule)) {
       QVariantList sumArgs = args;
       sumArgs << now.date().toString(QStringLiteral("yyyy-MM-dd")) << now.time().toString(QStringLiteral("HH"));
-      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + listwindow::ParamMarks(31), sumArgs))
-        return true;
-      if (gAdoRs->RecordCount() > 0) {
-        ShowCounters({{"전체건수 : ", "TotalCnt", "건"},      {"출 고 중 : ", "Order1", "건"},
+      adodb::Recordset rs;
+      if (!DBOpenRecordsetInto(rs, rentallists::ProcedureCall("sGet_RentOrderSum", 31), sumArgs)) return true;
+      if (rs.RecordCount() > 0) {
+        ShowCounters(rs, {{"전체건수 : ", "TotalCnt", "건"},      {"출 고 중 : ", "Order1", "건"},
                       {"반 납 중 : ", "Order2", "건"},        {"대여완료 : ", "Order3", "건"},
                       {"금일출고 : ", "c_Order0", "건"},      {"반납예정 : ", "c_Order1", "건"},
                       {"금일 반납처리 : ", "r_Order0", "건"}, {"금일 반납지연 : ", "r_Order1", "건"},
@@ -142,25 +150,24 @@ void frmRenter::LoadContractList() {
                      false);
         const char* const tabCounts[] = {"TotalCnt", "Order1", "Order2", "Order3"};
         const int tab = args[18].toInt();
-        total = gAdoRs->Value(QString::fromLatin1(tabCounts[tab >= 1 && tab <= 3 ? tab : 0])).toLongLong();
+        total = rs.Value(QString::fromLatin1(tabCounts[tab >= 1 && tab <= 3 ? tab : 0])).toLongLong();
       }
     } else {
-      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderCnt ") + listwindow::ParamMarks(29), args))
-        return true;
-      if (gAdoRs->RecordCount() > 0) total = gAdoRs->Value(0).toLongLong();
+      adodb::Recordset rs;
+      if (!DBOpenRecordsetInto(rs, rentallists::ProcedureCall("sGet_RentOrderCnt", 29), args)) return true;
+      if (rs.RecordCount() > 0) total = rs.Value(0).toLongLong();
     }
     const listpaging::Page page = ShowPages(total);
-    const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_RentOrderCorlin") : QStringLiteral("sR_RentOrder");
     double goods = 0;
     fpSpread->SetReDraw(false);
-    if (FillRows(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31),
-                 args + QVariantList{page.firstRow, page.lastRow})) {
+    if (FillRows(ListQuery(FilterChoice(), page, IsCorlinLicensee()))) {
       const qint32 n = fpSpread->MaxRows();
       const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
       const QString hhmm = now.time().toString(QStringLiteral("HHmm"));
+      const int statusCol = ColumnOf("RStatus"), dueCol = ColumnOf("StatusDue"), countCol = ColumnOf("GoodCntNm");
       for (qint32 row = 1; row <= n; ++row) {
-        const QString status = GetCellText(fpSpread, 3, row);
-        const QString due = GetCellText(fpSpread, 2, row);
+        const QString status = GetCellText(fpSpread, statusCol, row);
+        const QString due = GetCellText(fpSpread, dueCol, row);
         int badge = -1;
         if (status == QLatin1String("1")) {
           if (due.isEmpty() || due.left(8) > today) badge = 0;
@@ -171,8 +178,8 @@ void frmRenter::LoadContractList() {
         } else if (status == QLatin1String("3")) {
           badge = 2;
         }
-        if (badge >= 0) SetCellPicture(fpSpread, 2, row, ImgStatus[badge]);
-        QString count = GetCellText(fpSpread, 7, row);
+        if (badge >= 0) SetCellPicture(fpSpread, dueCol, row, ImgStatus[badge]);
+        QString count = GetCellText(fpSpread, countCol, row);
         if (count == QStringLiteral("단품")) {
           goods += 1;
         } else {
@@ -200,23 +207,21 @@ void frmRenter::DeleteOrder() {
               QStringLiteral("대여 삭제"), vbCritical))
     return;
   const qint32 row = fpSpread->ActiveRow();
-  const QString status = GetCellText(fpSpread, 3, row);
+  const QString status = GetCellText(fpSpread, ColumnOf("RStatus"), row);
   if (status == QLatin1String("2") || status == QLatin1String("3")) {
     MsgBox(QStringLiteral(
                "대여삭제 : 반납중 또는 대여완료건 대해서는 삭제를 하실수가 없습니다. 다시 확인하여 주십시오."),
            vbOKOnly + vbCritical, QStringLiteral("대여 삭제"));
     return;
   }
-  const QString name = GetCellText(fpSpread, 15, row);
+  const QString name = GetCellText(fpSpread, ColumnOf("CustNm"), row);
   if (!ConfirmDelete(name, QStringLiteral("대여건"), QStringLiteral("대여 삭제"), QStringLiteral("렌탈 삭제"))) return;
   bool deleted = false;
-  Trap([&] {
-    if (!DBOpenConnection() && !DBOpenConnection()) return;
+  OnConnection([&] {
     deleted = DBExecute(QStringLiteral("EXEC sD_Reserve ?"), {key.toLongLong()});
     if (deleted)
       MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 렌탈내역이 삭제 되었습니다."), vbOKOnly + vbInformation,
              QStringLiteral("삭제완료"));
-    DBCloseAll();
   });
   if (deleted) BtnSerch_Click();
 }

@@ -14,6 +14,11 @@ class frmRenter : public OrderListWindow {
   void LoadContractList();
   // The 29 arguments of the list procedure from the window's filters.
   QVariantList ContractArguments() const;
+  // The list's columns, search fields and date kinds (made at the load, as
+  // the setup names some), and its query of the page `page` for the filters
+  // `f` (the client firm's procedure when `corlin`).
+  static listcolumns::Columns Columns();
+  static listquery::Query ListQuery(const rentallists::Filter& f, const listpaging::Page& page, bool corlin);
 
  protected:
   void LoadFilters() override;

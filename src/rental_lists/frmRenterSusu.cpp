@@ -41,6 +41,11 @@ const QString kRenterSusuModule = QStringLiteral("A0001");
 const QString kRenterSusuTitle = QStringLiteral("수수료정산");
 constexpr int kPayType = 2;    // the fee type of a claim deposit
 constexpr int kPaidType = 63;  // the payment kind of a claim deposit
+constexpr int kSusuCmdPost = 0;
+constexpr int kSusuCmdExcel = 2;
+constexpr int kSusuCmdFeeForm = 3;
+constexpr int kSusuCmdCustomerForm = 9;
+constexpr int kSusuDateKinds = 4;  // the date pairs the list's procedure takes
 
 // A whole-won cell as a number: separators dropped, 0 when empty or no number.
 qint64 Won(const QString& text) {
@@ -62,12 +67,22 @@ struct PostingGuard {
 frmRenterSusu::frmRenterSusu()
     : RentalListFrame(QStringLiteral("frmRenterSusu"), kRenterSusuTitle, QStringLiteral("   --  반납 영업소  -- "), 2, {}) {
   // F6 makes the fee form and F7 the customer form; the Excel button has no key.
-  AddCommands({{0, QStringLiteral("입금처리"), 0, Right::Update},
-               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update},
-               {2, QStringLiteral("엑셀(F6)"), 0, Right::Print},
-               {3, QStringLiteral("수수료양식"), Qt::Key_F6, Right::Print},
-               {kCmdClose, QStringLiteral("닫기(E)")},
-               {9, QStringLiteral("고객양식"), Qt::Key_F7, Right::Print}},
+  // Nothing runs while the posting runs; the commands on rows, after their right.
+  auto idle = [this](std::function<void()> run, bool onRows) {
+    return [this, run = std::move(run), onRows] {
+      if (posting_ || (onRows && !HasRows())) return;
+      run();
+    };
+  };
+  AddCommands({{kSusuCmdPost, QStringLiteral("입금처리"), 0, Right::Update, idle([this] { PostMonth(); }, true)},
+               {kCmdEdit, QStringLiteral("수정(F3)"), Qt::Key_F3, Right::Update, idle([this] { EditClaimOrder(); }, true)},
+               {kSusuCmdExcel, QStringLiteral("엑셀(F6)"), 0, Right::Print,
+                idle([this] { ExportList(kRenterSusuModule, Caption()); }, false)},
+               {kSusuCmdFeeForm, QStringLiteral("수수료양식"), Qt::Key_F6, Right::Print,
+                idle([this] { MakeClaimForm(QStringLiteral("2")); }, true)},
+               {kCmdClose, QStringLiteral("닫기(E)"), 0, Right::None, idle([this] { CloseList(); }, false)},
+               {kSusuCmdCustomerForm, QStringLiteral("고객양식"), Qt::Key_F7, Right::Print,
+                idle([this] { MakeClaimForm(QStringLiteral("1")); }, true)}},
               kRenterSusuModule);
   Panel3 = new QWidget(this);
   auto* panel = new QHBoxLayout(Panel3);
@@ -105,27 +120,66 @@ void frmRenterSusu::Form_FirstActivate() {
   // report clears the busy flag, which the activation holds to its end, and
   // closes the connection, which the next step opens again; with no
   // connection to be had the steps left have nothing to run on.
-  bool connected = false;
-  Trap([&] { connected = DBOpenConnectionWithRetry(); });
-  busy.Renew();
   QList<std::function<void()>> steps = ComboFillers();
   steps << [this] {
     CbAgent->setEnabled(gAgentCd == 0);
     LoadClaimList();
   };
-  for (const auto& step : steps) {
-    if (connected && !gAdoConn) Trap([&] { connected = DBOpenConnection(); });
-    if (!connected) break;
-    Trap(step);
+  OnConnection([&] {
     busy.Renew();
-  }
-  TrapSilently([] { DBCloseAll(); });
+    for (const auto& step : steps) {
+      if (!gAdoConn && !DBOpenConnection()) break;
+      Trap(step);
+      busy.Renew();
+    }
+  });
 }
 
 // Closing drops the window and nothing else: an order form opened from it
 // stays open with whatever the user is typing.
 void frmRenterSusu::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
+}
+
+listcolumns::Columns frmRenterSusu::Columns() {
+  namespace lc = listcolumns;
+  // The columns after the remark are read by the claim forms, never shown.
+  constexpr unsigned off = lc::Hidden;
+  return lc::Columns{
+             {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
+             {QStringLiteral("벤더명"), "SuVendorNm", 15, 0, nullptr, kYellow},
+             {QStringLiteral("발주처"), "SuOrderParty", 15},
+             {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred},
+             {QStringLiteral("주문일"), "OrderDt", 10, lc::Centred},
+             {QStringLiteral("제품코드"), "SuProductCd", 17, 0, nullptr, kGreen},
+             {QStringLiteral("계약시작일"), "S_Dt", 10, lc::Centred, nullptr, kYellow},
+             {QStringLiteral("계약종료일"), "E_Dt", 10, lc::Centred, nullptr, kYellow},
+             {QStringLiteral("수급자"), "CareNm", 10, lc::Centred, nullptr, kBlue},
+             {QStringLiteral("월임대료"), "MonthRent", 9, lc::Number, nullptr, kYellow},
+             {QStringLiteral("수수료"), "SuFeeRate", 6, lc::Centred},
+             {QStringLiteral("임대액(월)"), "MonthAmt", 10, lc::Number, nullptr, kGreen},
+             {QStringLiteral("임대액(일)"), "DayAmt", 10, lc::Number, nullptr, kGreen},
+             {QStringLiteral("사용일"), "SuUseDays", 6, lc::Centred},
+             {QStringLiteral("청구금액"), "ClaimAmt", 10, lc::Number, nullptr, kYellow},
+             {QStringLiteral("비고사항"), "Remark", 40},
+             {QStringLiteral("고객번호"), "CustCd", 0, off},
+             {QStringLiteral("품목명"), "GoodNm", 0, off},
+             {QStringLiteral("전화번호"), "TelNo", 0, off},
+             {QStringLiteral("휴대번호"), "HPhoneNo", 0, off},
+             {QStringLiteral("고객주소"), "Address", 0, off},
+             {QStringLiteral("요양번호"), "SuCareNo", 0, off},
+             {QStringLiteral("운송번호"), "SendNo", 0, off},
+             {QStringLiteral("사업자번호"), "SuVendorRegNo", 0, off},
+             {QStringLiteral("주문번호"), "SuOrderNo", 0, off},
+             {QStringLiteral("시리얼"), "SerialNo", 0, off},
+         } +
+         OrderSearchFields() + ContractDateKindTable();
+}
+
+listquery::Query frmRenterSusu::ListQuery(const rentallists::Filter& f) {
+  const QVariantList args = rentallists::ProcedureArguments(
+      f, int(listcolumns::Captions(Columns(), listcolumns::Search).size()), kSusuDateKinds);
+  return {rentallists::ProcedureCall("sR_RentOrder_SuSU", int(args.size())), args};
 }
 
 QList<QPair<QString, int>> frmRenterSusu::DateKinds(int tab, int* selected) const {
@@ -138,63 +192,34 @@ void frmRenterSusu::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    namespace lc = listcolumns;
-    // The columns after the remark are read by the claim forms, never shown.
-    constexpr unsigned off = lc::Hidden;
-    LayOutColumns(0, 18,
-                  {
-                      {QStringLiteral("렌탈번호"), "RentKey", 5, lc::Key | lc::Hidden},
-                      {QStringLiteral("벤더명"), "SuVendorNm", 15, 0, nullptr, kYellow},
-                      {QStringLiteral("발주처"), "SuOrderParty", 15},
-                      {QStringLiteral("구분"), "RTypeNm", 8, lc::Centred},
-                      {QStringLiteral("주문일"), "OrderDt", 10, lc::Centred},
-                      {QStringLiteral("제품코드"), "SuProductCd", 17, 0, nullptr, kGreen},
-                      {QStringLiteral("계약시작일"), "S_Dt", 10, lc::Centred, nullptr, kYellow},
-                      {QStringLiteral("계약종료일"), "E_Dt", 10, lc::Centred, nullptr, kYellow},
-                      {QStringLiteral("수급자"), "CareNm", 10, lc::Centred, nullptr, kBlue},
-                      {QStringLiteral("월임대료"), "MonthRent", 9, lc::Number, nullptr, kYellow},
-                      {QStringLiteral("수수료"), "SuFeeRate", 6, lc::Centred},
-                      {QStringLiteral("임대액(월)"), "MonthAmt", 10, lc::Number, nullptr, kGreen},
-                      {QStringLiteral("임대액(일)"), "DayAmt", 10, lc::Number, nullptr, kGreen},
-                      {QStringLiteral("사용일"), "SuUseDays", 6, lc::Centred},
-                      {QStringLiteral("청구금액"), "ClaimAmt", 10, lc::Number, nullptr, kYellow},
-                      {QStringLiteral("비고사항"), "Remark", 40},
-                      {QStringLiteral("고객번호"), "CustCd", 0, off},
-                      {QStringLiteral("품목명"), "GoodNm", 0, off},
-                      {QStringLiteral("전화번호"), "TelNo", 0, off},
-                      {QStringLiteral("휴대번호"), "HPhoneNo", 0, off},
-                      {QStringLiteral("고객주소"), "Address", 0, off},
-                      {QStringLiteral("요양번호"), "SuCareNo", 0, off},
-                      {QStringLiteral("운송번호"), "SendNo", 0, off},
-                      {QStringLiteral("사업자번호"), "SuVendorRegNo", 0, off},
-                      {QStringLiteral("주문번호"), "SuOrderNo", 0, off},
-                      {QStringLiteral("시리얼"), "SerialNo", 0, off},
-                  });
+    LayOutColumns(0, 18, Columns());
     s->SetMaxRows(0);
     s->SetReDraw(true);
   });
 }
 
 QVariantList frmRenterSusu::ClaimArguments() const {
-  return FilterArguments(4);
+  return FilterArguments(kSusuDateKinds);
 }
 
 void frmRenterSusu::LoadClaimList() {
   WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterSusuModule)) return false;
-    const QVariantList args = ClaimArguments();
     qint64 total = 0;
     fpSpread->SetReDraw(false);
-    const bool filled = FillRows(QStringLiteral("EXEC sR_RentOrder_SuSU ") + listwindow::ParamMarks(28), args);
+    const bool filled = FillRows(ListQuery(FilterChoice()));
     if (!filled) fpSpread->SetReDraw(true);
     if (filled) {
       const qint32 n = fpSpread->MaxRows();
       computed_ = false;
+      const int rent = ColumnOf("MonthRent"), fee = ColumnOf("SuFeeRate"), days = ColumnOf("SuUseDays"),
+                item = ColumnOf("GoodNm"), month = ColumnOf("MonthAmt"), day = ColumnOf("DayAmt"),
+                claim = ColumnOf("ClaimAmt");
       for (qint32 row = 1; row <= n; ++row) {
         claims::Amounts a;
         try {
-          a = claims::Compute({GetCellText(fpSpread, 10, row), GetCellText(fpSpread, 11, row),
-                               GetCellText(fpSpread, 14, row), GetCellText(fpSpread, 18, row)});
+          a = claims::Compute({GetCellText(fpSpread, rent, row), GetCellText(fpSpread, fee, row),
+                               GetCellText(fpSpread, days, row), GetCellText(fpSpread, item, row)});
         } catch (const claims::NotANumber& e) {
           throw adodb::DbError(adodb::kErrTypeMismatch,
                                QStringLiteral("수수료정산 : %1번째 줄의 %2 값 '%3'은(는) 숫자가 아닙니다. 확인하여 주십시오.")
@@ -202,11 +227,11 @@ void frmRenterSusu::LoadClaimList() {
                                    .arg(e.field, e.text));
         }
         if (a.computed) {
-          fpSpread->SetText(12, row, QString::number(a.month));
-          fpSpread->SetText(13, row, QString::number(a.day));
-          if (a.claimed) fpSpread->SetText(15, row, QString::number(a.claim));
+          fpSpread->SetText(month, row, QString::number(a.month));
+          fpSpread->SetText(day, row, QString::number(a.day));
+          if (a.claimed) fpSpread->SetText(claim, row, QString::number(a.claim));
         }
-        total += Won(GetCellText(fpSpread, 15, row));
+        total += Won(GetCellText(fpSpread, claim, row));
       }
       computed_ = true;
       fpSpread->SetReDraw(true);
@@ -216,28 +241,6 @@ void frmRenterSusu::LoadClaimList() {
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
     return true;
   });
-}
-
-void frmRenterSusu::RunCommand(int index) {
-  if (posting_) return;
-  const bool rows = fpSpread->MaxRows() > 0;
-  switch (index) {
-    case 0:
-      if (rows) PostMonth();
-      break;
-    case 1:
-      if (rows) EditClaimOrder();
-      break;
-    case 2: listwindow::ExportGrid(fpSpread, this, kRenterSusuModule, Caption()); break;
-    case 3:
-      if (rows) MakeClaimForm(QStringLiteral("2"));
-      break;
-    case 5: CloseList(); break;
-    case 9:
-      if (rows) MakeClaimForm(QStringLiteral("1"));
-      break;
-    default: break;
-  }
 }
 
 void frmRenterSusu::EditClaimOrder() {
@@ -277,7 +280,9 @@ void frmRenterSusu::PostMonth() {
 
   PostingGuard guard(posting_);
   BusyGuard busy;
-  auto startMonth = [this](qint32 row) { return GetCellText(fpSpread, 7, row).left(7).remove(u'-'); };
+  const int keyCol = KeyColumn(), startCol = ColumnOf("S_Dt"), remarkCol = ColumnOf("Remark"),
+            codeCol = ColumnOf("SuProductCd"), claimCol = ColumnOf("ClaimAmt");
+  auto startMonth = [&](qint32 row) { return GetCellText(fpSpread, startCol, row).left(7).remove(u'-'); };
   DataLoading->show();
   DataLoading->repaint();
 
@@ -285,21 +290,19 @@ void frmRenterSusu::PostMonth() {
   // posting date is due back no earlier than that date. One call per row,
   // each its own transaction; a date is only ever moved forward, and never
   // over another booking of its goods.
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
+  OnConnection([&] {
     const qint32 n = fpSpread->MaxRows();
     for (qint32 row = 1; row <= n; ++row) {
       const QString start = startMonth(row);
-      if (start.isEmpty() || start > postMonth || !GetCellText(fpSpread, 16, row).isEmpty()) continue;
+      if (start.isEmpty() || start > postMonth || !GetCellText(fpSpread, remarkCol, row).isEmpty()) continue;
       if (!DBExecute(QStringLiteral("EXEC sU_RentOrder_SuSU_EDt ?, ?, ?"),
-                     {GetCellText(fpSpread, 1, row).toLongLong(), picked, gAdminCd})) {
+                     {GetCellText(fpSpread, keyCol, row).toLongLong(), picked, gAdminCd})) {
         // The report cleared the busy flag: the posting still holds it.
         busy.Renew();
         if (!DBOpenConnectionWithRetry()) return;
       }
       ShowStatus(QStringLiteral("대여반납일 반영중....."), row, n);
     }
-    DBCloseAll();
   });
 
   busy.Release();
@@ -315,60 +318,54 @@ void frmRenterSusu::PostMonth() {
   qint64 posted = 0, skipped = 0, failed = 0;
   const qint32 n = fpSpread->MaxRows();
   DataLoading->show();
-  if (!DBOpenConnectionWithRetry()) {
-    DataLoading->hide();
-    return;
-  }
-  // The claim payments of the month already there, by order and product code.
-  QHash<QString, qint64> already;
-  auto keyOf = [](qint64 rentKey, const QString& code) { return QString::number(rentKey) + u'\x1f' + code; };
-  bool read = false;
-  Trap([&] {
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs,
-                             QStringLiteral("SELECT RentKey, COALESCE(Remark, '') AS Code, COUNT(*) AS Cnt FROM OrderPayment "
-                                            "WHERE ReqMonth = ? AND PayType = ? AND PaidType = ? AND PayStatus = '0' "
-                                            "GROUP BY RentKey, COALESCE(Remark, '')"),
-                             {postMonth, kPayType, kPaidType}))
-      return;
-    for (; !rs.Eof(); rs.MoveNext())
-      already[keyOf(rs.Value(QStringLiteral("RentKey")).toLongLong(), rs.Value(QStringLiteral("Code")).toString().trimmed())] =
-          rs.Value(QStringLiteral("Cnt")).toLongLong();
-    read = true;
+  OnConnection([&] {
+    // The claim payments of the month already there, by order and product code.
+    QHash<QString, qint64> already;
+    auto keyOf = [](qint64 rentKey, const QString& code) { return QString::number(rentKey) + u'\x1f' + code; };
+    bool read = false;
+    Trap([&] {
+      adodb::Recordset rs;
+      if (!DBOpenRecordsetInto(rs,
+                               QStringLiteral("SELECT RentKey, COALESCE(Remark, '') AS Code, COUNT(*) AS Cnt FROM OrderPayment "
+                                              "WHERE ReqMonth = ? AND PayType = ? AND PaidType = ? AND PayStatus = '0' "
+                                              "GROUP BY RentKey, COALESCE(Remark, '')"),
+                               {postMonth, kPayType, kPaidType}))
+        return;
+      for (; !rs.Eof(); rs.MoveNext())
+        already[keyOf(rs.Value(QStringLiteral("RentKey")).toLongLong(), rs.Value(QStringLiteral("Code")).toString().trimmed())] =
+            rs.Value(QStringLiteral("Cnt")).toLongLong();
+      read = true;
+    });
+    if (!read) return;
+    for (qint32 row = 1; row <= n; ++row) {
+      const QString start = startMonth(row);
+      if (start > postMonth) continue;
+      ShowStatus(QStringLiteral("입금처리중....."), row, n);
+      const QString key = keyOf(GetCellText(fpSpread, keyCol, row).toLongLong(), GetCellText(fpSpread, codeCol, row));
+      if (start.isEmpty() || Won(GetCellText(fpSpread, claimCol, row)) <= 0) {
+        ++skipped;
+        continue;
+      }
+      if (already.value(key) > 0) {
+        --already[key];
+        ++skipped;
+        continue;
+      }
+      if (!gAdoConn && !DBOpenConnectionWithRetry()) {
+        // No connection: the rows left are not posted.
+        for (qint32 r = row; r <= n; ++r)
+          if (const QString s = startMonth(r); !s.isEmpty() && s <= postMonth && Won(GetCellText(fpSpread, claimCol, r)) > 0)
+            ++failed;
+        break;
+      }
+      if (PostClaimPayment(row)) {
+        ++posted;
+      } else {
+        ++failed;
+        busy.Renew();
+      }
+    }
   });
-  if (!read) {
-    DataLoading->hide();
-    return;
-  }
-  for (qint32 row = 1; row <= n; ++row) {
-    const QString start = startMonth(row);
-    if (start > postMonth) continue;
-    ShowStatus(QStringLiteral("입금처리중....."), row, n);
-    const QString key = keyOf(GetCellText(fpSpread, 1, row).toLongLong(), GetCellText(fpSpread, 6, row));
-    if (start.isEmpty() || Won(GetCellText(fpSpread, 15, row)) <= 0) {
-      ++skipped;
-      continue;
-    }
-    if (already.value(key) > 0) {
-      --already[key];
-      ++skipped;
-      continue;
-    }
-    if (!gAdoConn && !DBOpenConnectionWithRetry()) {
-      // No connection: the rows left are not posted.
-      for (qint32 r = row; r <= n; ++r)
-        if (const QString s = startMonth(r); !s.isEmpty() && s <= postMonth && Won(GetCellText(fpSpread, 15, r)) > 0)
-          ++failed;
-      break;
-    }
-    if (PostClaimPayment(row)) {
-      ++posted;
-    } else {
-      ++failed;
-      busy.Renew();
-    }
-  }
-  DBCloseAll();
   DataLoading->hide();
   busy.Release();
 
@@ -388,14 +385,14 @@ bool frmRenterSusu::PostClaimPayment(qint32 row) {
   const QString picked = DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd"));
   // The payment and its cash-book entry, in one transaction.
   cashbook::RentalPayment payment;
-  payment.rentKey = GetCellText(fpSpread, 1, row).toLongLong();
+  payment.rentKey = GetCellText(fpSpread, KeyColumn(), row).toLongLong();
   payment.payStatus = QStringLiteral("0");
   payment.reqMonth = picked.left(4) + picked.mid(5, 2);
   payment.paidDt = picked;
   payment.payType = kPayType;
   payment.paidType = kPaidType;
-  payment.paidAmt = Won(GetCellText(fpSpread, 15, row));
-  payment.remark = GetCellText(fpSpread, 6, row);
+  payment.paidAmt = Won(GetCellText(fpSpread, ColumnOf("ClaimAmt"), row));
+  payment.remark = GetCellText(fpSpread, ColumnOf("SuProductCd"), row);
   const bool ok = cashbook::InsertRentalPayment(payment);
   if (!ok) DataLoading->hide();
   return ok;
@@ -445,22 +442,33 @@ void frmRenterSusu::MakeClaimForm(const QString& kind) {
   const QDate today = appclock::Today();
   const QString lastDay = today.toString(QStringLiteral("yyyyMM")) + QString::number(today.daysInMonth());
   for (qint32 i = 1; i <= n; ++i) {
-    auto cell = [&](int col) { return GetCellText(fpSpread, col, i); };
+    auto cell = [&](const char* field) { return GetCellText(fpSpread, ColumnOf(field), i); };
     QList<QPair<int, QString>> values;
     if (k == 1)
-      values = {{1, cell(2)},   {2, cell(3)},   {3, cell(4)},   {4, cell(5)},   {6, cell(18)},  {8, cell(18)},
-                {9, cell(6)},   {10, QStringLiteral("1")},      {13, cell(25)}, {17, cell(9)},  {23, cell(9)},
-                {26, cell(19)}, {27, cell(20)}, {29, cell(21)}, {31, cell(22)}, {32, cell(23)}};
+      values = {{1, cell("SuVendorNm")}, {2, cell("SuOrderParty")}, {3, cell("RTypeNm")},  {4, cell("OrderDt")},
+                {6, cell("GoodNm")},     {8, cell("GoodNm")},       {9, cell("SuProductCd")}, {10, QStringLiteral("1")},
+                {13, cell("SuOrderNo")}, {17, cell("CareNm")},      {23, cell("CareNm")}, {26, cell("TelNo")},
+                {27, cell("HPhoneNo")},  {29, cell("Address")},     {31, cell("SuCareNo")}, {32, cell("SendNo")}};
     else
-      values = {{1, lastDay},  {2, QStringLiteral("11")}, {3, QString()},           {4, cell(24)},
-                {5, cell(2)},  {6, QStringLiteral("A-07")}, {7, QStringLiteral("0010")}, {8, cell(26)},
-                {9, cell(6)},  {10, QString()},           {11, QStringLiteral("1")}, {18, cell(9)},
-                {19, cell(14)}, {20, cell(15)}};
+      values = {{1, lastDay},
+                {2, QStringLiteral("11")},
+                {3, QString()},
+                {4, cell("SuVendorRegNo")},
+                {5, cell("SuVendorNm")},
+                {6, QStringLiteral("A-07")},
+                {7, QStringLiteral("0010")},
+                {8, cell("SerialNo")},
+                {9, cell("SuProductCd")},
+                {10, QString()},
+                {11, QStringLiteral("1")},
+                {18, cell("CareNm")},
+                {19, cell("SuUseDays")},
+                {20, cell("ClaimAmt")}};
     for (const auto& [col, text] : values) book.SetText(sheet, i + 1, col, text);
     // The days and the claim go in as numbers, so that the form can sum them.
     if (k == 2)
       for (int col : {19, 20}) {
-        QString t = col == 19 ? cell(14) : cell(15);
+        QString t = col == 19 ? cell("SuUseDays") : cell("ClaimAmt");
         t.remove(u',');
         bool ok = false;
         const double v = t.toDouble(&ok);

@@ -10,7 +10,6 @@ class frmRenterSusu : public RentalListFrame {
  public:
   frmRenterSusu();
 
-  void RunCommand(int index) override;
   void SetSpreadLayout();
   void LoadClaimList();
   // Posts the claim of one grid row as a paid payment of its order.
@@ -19,6 +18,10 @@ class frmRenterSusu : public RentalListFrame {
   void MakeClaimForm(const QString& kind);
   // The 28 arguments of the list procedure from the window's filters.
   QVariantList ClaimArguments() const;
+  // The list's columns, search fields and date kinds (made at the load, as
+  // the setup names some), and its query for the filters `f`.
+  static listcolumns::Columns Columns();
+  static listquery::Query ListQuery(const rentallists::Filter& f);
 
   // Every row of the grid has its amounts worked out; a grid whose
   // computation stopped at a row cannot be posted.

@@ -18,12 +18,19 @@ class frmRenterTypeSub : public RentalListFrame {
 
   QComboBox* CbOrderType;
 
-  void RunCommand(int index) override;
   void TabControl_Click() override;
   void SetSpreadLayout();
   void LoadBoardData();
   // The arguments of the list procedure from the board's filters.
   QVariantList BoardArguments() const;
+  // The board's columns, search fields and date kinds (the return board's
+  // when `returns`; made at the load, as the setup names some); the search
+  // bar and the filters as plain values (the date kind by its place in the
+  // box), the procedure's arguments and the board's query for them.
+  static listcolumns::Columns Columns(bool returns);
+  rentallists::Filter BoardFilter() const;
+  static QVariantList BoardArguments(int board, const rentallists::Filter& f);
+  static listquery::Query ListQuery(int board, const rentallists::Filter& f);
 
  protected:
   void LoadFilters() override;
@@ -32,10 +39,7 @@ class frmRenterTypeSub : public RentalListFrame {
   bool RefreshAllowed() override;
   void LayoutGrid() override { SetSpreadLayout(); }
   void SearchList() override { LoadBoardData(); }
-  QList<QPair<QString, int>> DateKinds(int, int* selected) const override {
-    *selected = 1;
-    return {};
-  }
+  QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;
 
  private:
   bool Return() const { return G_Type == 1; }

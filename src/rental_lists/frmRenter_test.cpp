@@ -264,6 +264,60 @@ TEST_F(ContractListTest, ADeleteTakesTheUnpaidBillsAndTheCustomerTotalsAlong) {
   EXPECT_EQ(w.fpSpread->MaxRows(), 0);
 }
 
+// The list's query runs without a window: each value comes under the column
+// that names its field, and the search field and the date kind are chosen
+// by their entries in the list's table.
+TEST_F(ContractListTest, TheListsQueryRunsWithoutAWindow) {
+  OrderRow kim;
+  kim.status = "1";
+  kim.cust = AddCustomer("김철수");
+  kim.inDt = "2024-05-08 10:00";
+  const qint64 kimKey = AddOrder(kim);
+  OrderRow hong;
+  hong.status = "1";
+  hong.inDt = "2024-05-02 10:00";
+  const qint64 hongKey = AddOrder(hong);
+
+  const listcolumns::Columns table = frmRenter::Columns();
+  const listcolumns::Columns grid = listcolumns::GridColumns(table);
+  auto at = [&](const char* field) { return listcolumns::ColumnOf(table, field) - 1; };
+  ASSERT_EQ(grid[at("CustNm")].caption, "고객성명");
+  int dispatched = 0;  // 출고일시 among the table's date kinds, from 1
+  for (const auto& c : table)
+    if (c.Is(listcolumns::DateKind)) {
+      ++dispatched;
+      if (c.caption == "출고일시") break;
+    }
+  listpaging::Page page;
+  page.lastRow = 100;
+  auto keys = [&](const rentallists::Filter& f) {
+    QMap<qint64, QStringList> out;
+    for (const QStringList& cells : listquery::Rows(frmRenter::ListQuery(f, page, false), table)) {
+      EXPECT_EQ(cells.size(), grid.size());
+      out[cells.value(at("RentKey")).toLongLong()] = cells;
+    }
+    return out;
+  };
+  ASSERT_TRUE(DBOpenConnection());
+
+  const auto all = keys({});
+  ASSERT_EQ(all.keys(), (QList<qint64>{kimKey, hongKey}));
+  EXPECT_EQ(all[kimKey][at("CustNm")], "김철수");
+  EXPECT_EQ(all[hongKey][at("CustNm")], "홍길동");
+  EXPECT_EQ(all[kimKey][at("RStatus")], "1");
+  EXPECT_EQ(all[kimKey][at("RentCd")], "R1");
+  EXPECT_EQ(all[kimKey][at("GoodNm")], "캠코더");
+
+  rentallists::Filter byName;
+  byName.search = {0, QStringLiteral("김")};  // 고객(회사)명
+  EXPECT_EQ(keys(byName).keys(), QList<qint64>{kimKey});
+  rentallists::Filter byDay;
+  byDay.search.dayKind = dispatched;
+  byDay.search.from = byDay.search.to = QDate(2024, 5, 2);
+  EXPECT_EQ(keys(byDay).keys(), QList<qint64>{hongKey});
+  DBCloseAll();
+}
+
 TEST_F(ContractListTest, TheContractArgumentsAndTheClientFirmsProcedure) {
   SetInstallSetting(QStringLiteral("CorlinRegNo"), QStringLiteral("220-81-12345"));
   gOwnRegNo = QStringLiteral("2208112345");
