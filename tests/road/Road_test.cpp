@@ -867,7 +867,7 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   // its month (December unless told).
   auto collect = [&](qint64 amount, qint64 rental, const QDate& month = QDate(2026, 12, 1)) {
     Press("TAB1_9");
-    while (TagOf(bills->PlMonth).toInt() < month.year()) bills->BtnMoveMonth_Click(1);
+    while (bills->PlMonth->text().left(4).toInt() < month.year()) bills->BtnMoveMonth_Click(1);
     bills->TabControl->setCurrentIndex(month.month());
     bills->BtnSerch_Click();
     const int row = roadkit::RowOfKey(bills->fpSpread, rental);
