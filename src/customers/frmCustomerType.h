@@ -5,6 +5,7 @@
 #include "core/ListFrame.h"
 
 #include <QPixmap>
+#include <optional>
 
 class QCheckBox;
 
@@ -14,7 +15,6 @@ class frmCustomerType : public ListFrame {
  public:
   frmCustomerType();
 
-  void RunCommand(int index) override;
   QString RightModule() const override { return sModuleCd; }
   void Grid_Click();
 
@@ -32,6 +32,18 @@ class frmCustomerType : public ListFrame {
   QComboBox* CbTaxType;  // the branch
   QList<QPixmap> ImgStatus;
 
+  // The list's choices as plain values: the kind of list (nType), the
+  // search bar, the status and the pay way (their box entries, 0 none), the
+  // branch and the tab's pay day or coupon.
+  struct Filter {
+    int nType = 0;
+    listquery::Search search;
+    int status = 0;
+    int payType = 0;
+    std::optional<qint64> branch, tabKey;
+  };
+  static listquery::Query Query(const Filter& f);
+
  protected:
   void Form_Load() override;
   void LayoutGrid() override;
@@ -43,6 +55,12 @@ class frmCustomerType : public ListFrame {
   void AfterRefresh() override;
 
  private:
+  Filter Choices() const;
+  void AddCustomer();
+  void EditChosen();
+  void DeleteChosen();
+  void SendSms();
+  void SendMail();
   void FromMode();
   int Columns() const { return nType == 0 ? 37 : 29; }
 };
