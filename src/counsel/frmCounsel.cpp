@@ -158,6 +158,8 @@ void frmCounsel::FillCombos() {
 
 void frmCounsel::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("COUNSEL"), {1}); }
 
+const listcolumns::Columns& frmCounsel::Table() { return kCounselColumns; }
+
 listquery::Query frmCounsel::Query(const Filter& f) {
   listquery::Query q{QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom};
   listquery::AddSearchConditions(kCounselColumns, f.search, q);

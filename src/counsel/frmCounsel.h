@@ -27,6 +27,8 @@ class frmCounsel : public ListFrame {
     std::optional<qint64> admin, subject, result;
   };
   static listquery::Query Query(const Filter& f);
+  // The list's columns, bound to the query's fields by name.
+  static const listcolumns::Columns& Table();
 
   // PlMain: 0 all, 1 last month, 2 this month, 3 today, 4 received, 5 completed.
   QComboBox* CbAdmin;

@@ -209,8 +209,10 @@ lc::Columns CustomerTypeColumns(int nType) {
 
 }  // namespace
 
+listcolumns::Columns frmCustomerType::Table(int nType) { return CustomerTypeColumns(nType); }
+
 void frmCustomerType::LayoutGrid() {
-  UseColumns(CustomerTypeColumns(nType));
+  UseColumns(Table(nType));
   ListFrame::LayoutGrid();
   for (int c : {3, 10, 11, 12, Columns()}) HideCol(fpSpread, c);
 }

@@ -43,6 +43,8 @@ class frmCustomerType : public ListFrame {
     std::optional<qint64> branch, tabKey;
   };
   static listquery::Query Query(const Filter& f);
+  // The columns of the list of kind `nType`, bound to the query's fields by name.
+  static listcolumns::Columns Table(int nType);
 
  protected:
   void Form_Load() override;

@@ -78,7 +78,7 @@ frmRenterPoint::frmRenterPoint()
   layoutOnRefresh = true;
 }
 
-const listcolumns::Columns& frmRenterPoint::Columns() { return kRenterPointColumns; }
+const listcolumns::Columns& frmRenterPoint::Table() { return kRenterPointColumns; }
 
 void frmRenterPoint::SetMonth() {
   const QDate today = appclock::Today();

@@ -17,7 +17,7 @@ class frmRenterPoint : public ListFrame {
   };
   static listquery::Query Query(const Filter& f);
   // Its columns, bound to the query's fields by name.
-  static const listcolumns::Columns& Columns();
+  static const listcolumns::Columns& Table();
 
   // Tab 0 every day, 1 today, 2 yesterday, 3 this month: the period, then the refresh.
   void TabControl_Click() override;
