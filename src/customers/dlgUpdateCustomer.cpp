@@ -1314,6 +1314,13 @@ void dlgUpdateCustomer::BtnCustomerSub_Click() {
     const QString corp = txtUpdate(3)->text().trimmed();
     if (!corp.isEmpty()) name += u'(' + corp + u')';
     list.pCustNm = name;
+    // Closing the list refills the guarantor combo, keeping its text, so a
+    // removed person is no longer offered.
+    list.onClosed = [this, customer = key.toInt()] {
+      DBOpenConnectionWithRetry();
+      SetComboCustomerSub(BCustNm, customer, BCustNm->currentText());
+      DBCloseAll();
+    };
     list.Sp_GetCustomerSub();
     list.ShowModal();
   });

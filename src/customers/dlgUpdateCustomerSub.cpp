@@ -12,7 +12,6 @@
 #include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -28,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 FORM_FACTORY(dlgUpdateCustomerSub);
 FORM_FACTORY(dlgUpdateCustomerSubAction);
@@ -200,17 +200,9 @@ void dlgUpdateCustomerSub::DeleteSelected() {
   Sp_GetCustomerSub();
 }
 
-// Closing refills the customer editor's guarantor combo, keeping its text;
-// after the last row was deleted it is refilled too, so a removed person is
-// no longer offered.
+// Closing tells the opener once, after the last row was deleted too.
 void dlgUpdateCustomerSub::Form_Unload(bool&) {
-  auto* editor = forms::Existing<dlgUpdateCustomer>();
-  if (!editor || !editor->IsLoaded()) return;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    SetComboCustomerSub(editor->BCustNm, pCustCd, editor->BCustNm->currentText());
-    DBCloseAll();
-  });
+  if (const auto closed = std::exchange(onClosed, {})) Trap([&] { closed(); });
 }
 
 // --- the editor -------------------------------------------------------------------

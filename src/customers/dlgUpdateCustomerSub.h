@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 
 #include <QString>
+#include <functional>
 
 class QEvent;
 class QFrame;
@@ -25,6 +26,9 @@ class dlgUpdateCustomerSub : public Form {
 
   int pCustCd = 0;
   QString pCustNm;
+  // Run once when the list closes: the opener refreshes what it shows of
+  // the sub-persons.
+  std::function<void()> onClosed;
   // (Re)loads the grid with the sub-persons of pCustCd.
   Q_INVOKABLE void Sp_GetCustomerSub();
 
