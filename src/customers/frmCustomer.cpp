@@ -194,21 +194,21 @@ void LayoutRentHistoryGrid(Spread* s) {
 // --- the window -----------------------------------------------------------------------
 
 frmCustomer::frmCustomer()
-    : ListFrame({.name = QStringLiteral("frmCustomer"),
+    : CustomerListFrame({.name = QStringLiteral("frmCustomer"),
                  .title = kCustomerTitle,
                  // The read right is the list's own (MayList): a refused
                  // refresh has laid the grid out empty first.
                  .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddCustomer(); }, false, kCustomerModule},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosen(); }, false, kCustomerModule},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosen(); }, false,
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosenCustomer(QString()); }, false, kCustomerModule},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosenCustomer(QStringLiteral("님을 삭제하시겠습니까.?")); }, false,
                                kCustomerModule},
                               {kCustomerCmdChangeLevels, "일괄변경", 0, Right::Update, [] { customerlists::ChangeLevels(); }, false,
                                kCustomerModule},
                               {kCmdExcel, "EXCEL ", Qt::Key_F6, Right::Print, [this] { ExportList(); }, false, kCustomerModule},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print,
                                [this] { listwindow::PrintGrid(fpSpread, kCustomerModule); }, false, kCustomerModule},
-                              {kCustomerCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendSms(); }, false, kCustomerModule},
-                              {kCustomerCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendMail(); }, false, kCustomerModule},
+                              {kCustomerCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendConsentingSms(); }, false, kCustomerModule},
+                              {kCustomerCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendConsentingMail(); }, false, kCustomerModule},
                               {kCustomerCmdViewSettings, "보기설정", 0, Right::Update, [] { ShowViewSettings(1); }, false,
                                kCustomerModule},
                               {kCmdClose, "닫기(E)"}},
@@ -435,8 +435,7 @@ void frmCustomer::SearchList() {
   ShowStatusPictures();
 }
 
-// The row the last edit opened, by its number.
-void frmCustomer::AfterRefresh() {
+void CustomerListFrame::AfterRefresh() {
   TrapSilently([this] {
     if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
   });
@@ -476,30 +475,32 @@ void frmCustomer::AddCustomer() {
   });
 }
 
-void frmCustomer::EditChosen() {
-  if (fpSpread->MaxRows() == 0) return;
-  customerlists::EditChosenCustomer(fpSpread, KeyColumn(), fpSpread->ActiveRow(), this, QString(),
-                                    [this](const QString&) { BtnSerch_Click(); }, &nSelRow);
-}
-
-void frmCustomer::DeleteChosen() {
-  if (fpSpread->MaxRows() == 0) return;
-  namespace cl = customerlists;
-  DeleteChosenRow({cl::kDeleteTitle,
-                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("CustNm"), fpSpread->ActiveRow()) +
-                       QStringLiteral("님을 삭제하시겠습니까.?"),
-                   cl::kDeleteTitle, cl::kDeleted, cl::kDeleteChoose, DeleteTexts::Refresh::AfterQuestion},
-                  cl::kDeleteCall);
-}
-
 void frmCustomer::ExportList() {
   ShowMakeExcel(this, QStringLiteral("frmCustomer"), [this] { SetMakeExcelFunc(); }, {});
 }
 
-void frmCustomer::SendSms() {
+// --- shared by the customer lists' windows ------------------------------------------
+
+void CustomerListFrame::EditChosenCustomer(const QString& name) {
+  if (fpSpread->MaxRows() == 0) return;
+  customerlists::EditChosenCustomer(fpSpread, KeyColumn(), fpSpread->ActiveRow(), this, name,
+                                    [this](const QString&) { BtnSerch_Click(); }, &nSelRow);
+}
+
+void CustomerListFrame::DeleteChosenCustomer(const QString& question) {
+  if (fpSpread->MaxRows() == 0) return;
+  namespace cl = customerlists;
+  DeleteChosenRow({cl::kDeleteTitle,
+                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("CustNm"), fpSpread->ActiveRow()) +
+                       question,
+                   cl::kDeleteTitle, cl::kDeleted, cl::kDeleteChoose, DeleteTexts::Refresh::AfterQuestion},
+                  cl::kDeleteCall);
+}
+
+void CustomerListFrame::SendConsentingSms() {
   customerlists::SendConsentingSms(fpSpread, KeyColumn(), ColumnOf("CustNm"), ColumnOf("HPhoneNo"), ColumnOf("OK_SMS"));
 }
 
-void frmCustomer::SendMail() {
+void CustomerListFrame::SendConsentingMail() {
   customerlists::SendConsentingMail(fpSpread, ColumnOf("CustNm"), ColumnOf("MailAddr"), ColumnOf("OK_Mail"));
 }

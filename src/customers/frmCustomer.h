@@ -12,7 +12,29 @@
 
 class QCheckBox;
 
-class frmCustomer : public ListFrame {
+// What the customer list and the lists by level share: the edit, the delete
+// and the hand-offs of their customers, and the row the last edit opened.
+class CustomerListFrame : public ListFrame {
+  Q_OBJECT
+ public:
+  // The row the last edit opened, by its number: active again after each refresh.
+  int nSelRow = 0;
+
+ protected:
+  using ListFrame::ListFrame;
+  void AfterRefresh() override;
+  // The chosen customer in its editor, this list (named `name`) refreshed
+  // after the save.
+  void EditChosenCustomer(const QString& name);
+  // The delete of the chosen customer (the lists' one rule), asked with
+  // `question` after the customer's name.
+  void DeleteChosenCustomer(const QString& question);
+  // The SMS and e-mail hand-offs of the consenting customers listed.
+  void SendConsentingSms();
+  void SendConsentingMail();
+};
+
+class frmCustomer : public CustomerListFrame {
   Q_OBJECT
  public:
   frmCustomer();
@@ -45,8 +67,6 @@ class frmCustomer : public ListFrame {
   qint64 AskedFirstRow() const { return askedFirst_; }
   qint64 AskedLastRow() const { return askedLast_; }
 
-  int nSelRow = 0;
-
   // CbSerch: the twelve search fields; tab 0 every level, then one per
   // customer level; PlMain: the six counters.
   QComboBox* CbStatus;
@@ -64,18 +84,13 @@ class frmCustomer : public ListFrame {
   void SearchList() override;
   // A refused read right also clears the busy state.
   bool MayList() const override;
-  void AfterRefresh() override;
 
  private:
   Filter Choices() const;
   void ShowStatusPictures();
   void LoadRentHistory();
   void AddCustomer();
-  void EditChosen();
-  void DeleteChosen();
   void ExportList();
-  void SendSms();
-  void SendMail();
 
   qint64 askedFirst_ = 0, askedLast_ = 0;
 };

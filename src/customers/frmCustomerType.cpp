@@ -41,18 +41,18 @@ constexpr int kTypeCmdChangeLevels = 8;
 
 // The caption and the rights follow nType, set before the load.
 frmCustomerType::frmCustomerType()
-    : ListFrame({.name = QStringLiteral("frmCustomerType"),
+    : CustomerListFrame({.name = QStringLiteral("frmCustomerType"),
                  // The rows ask the rights of sModuleCd (RightModule).
                  .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddCustomer(); }},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosen(); }},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosen(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosenCustomer(QStringLiteral("frmCustomerType")); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosenCustomer(QStringLiteral("을(를) 삭제하시겠습니까.?")); }},
                               {kTypeCmdChangeLevels, "일괄변경", 0, Right::Update, [] { customerlists::ChangeLevels(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print,
                                [this] { listwindow::ExportWithStatusText(fpSpread, this, windowTitle()); }},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print,
                                [this] { listwindow::PrintGrid(fpSpread, sModuleCd); }},
-                              {kTypeCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendSms(); }},
-                              {kTypeCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendMail(); }},
+                              {kTypeCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendConsentingSms(); }},
+                              {kTypeCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendConsentingMail(); }},
                               {kCmdClose, "닫기(E)"}},
                  .daysTitle = QStringLiteral(" - 일시검색 -"),
                  .rowHeight = 18,
@@ -296,12 +296,6 @@ void frmCustomerType::SearchList() {
   }
 }
 
-void frmCustomerType::AfterRefresh() {
-  TrapSilently([this] {
-    if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
-  });
-}
-
 void frmCustomerType::Grid_Click() {
   if (gBusy != 0 || !ChkView->isChecked()) return;
   const QString key = fpSpread->MaxRows() > 0 ? GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow()) : QString();
@@ -314,28 +308,3 @@ void frmCustomerType::Grid_Click() {
 }
 
 void frmCustomerType::AddCustomer() { OpenForNew<dlgUpdateCustomer>({}); }
-
-void frmCustomerType::EditChosen() {
-  if (fpSpread->MaxRows() == 0) return;
-  customerlists::EditChosenCustomer(fpSpread, KeyColumn(), fpSpread->ActiveRow(), this, QStringLiteral("frmCustomerType"),
-                                    [this](const QString&) { BtnSerch_Click(); }, &nSelRow);
-}
-
-// The customer list's one rule (sD_Customer), not a delete of its own.
-void frmCustomerType::DeleteChosen() {
-  if (fpSpread->MaxRows() == 0) return;
-  namespace cl = customerlists;
-  DeleteChosenRow({cl::kDeleteTitle,
-                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("CustNm"), fpSpread->ActiveRow()) +
-                       QStringLiteral("을(를) 삭제하시겠습니까.?"),
-                   cl::kDeleteTitle, cl::kDeleted, cl::kDeleteChoose, DeleteTexts::Refresh::AfterQuestion},
-                  cl::kDeleteCall);
-}
-
-void frmCustomerType::SendSms() {
-  customerlists::SendConsentingSms(fpSpread, KeyColumn(), ColumnOf("CustNm"), ColumnOf("HPhoneNo"), ColumnOf("OK_SMS"));
-}
-
-void frmCustomerType::SendMail() {
-  customerlists::SendConsentingMail(fpSpread, ColumnOf("CustNm"), ColumnOf("MailAddr"), ColumnOf("OK_Mail"));
-}

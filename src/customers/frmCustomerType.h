@@ -2,14 +2,14 @@
 // (level 53), nType 1 the coupon customers (level 54), with their tabs by
 // pay day or coupon, two counters and the commands of the customer list.
 #pragma once
-#include "core/ListFrame.h"
+#include "customers/frmCustomer.h"
 
 #include <QPixmap>
 #include <optional>
 
 class QCheckBox;
 
-class frmCustomerType : public ListFrame {
+class frmCustomerType : public CustomerListFrame {
   Q_OBJECT
   Q_PROPERTY(int nType MEMBER nType)
  public:
@@ -20,7 +20,6 @@ class frmCustomerType : public ListFrame {
 
   int nType = 0;
   QString sModuleCd;  // the rights of the level shown
-  int nSelRow = 0;
 
   // CbSerch: the eleven search fields; tab 0 every customer, then one per
   // pay day (nType 0) or coupon (nType 1); PlMain: 0 count, 1 amount or coupons.
@@ -54,15 +53,10 @@ class frmCustomerType : public ListFrame {
   // The counters under their own right, then the rows under the read right.
   void SearchList() override;
   bool MayList() const override { return true; }
-  void AfterRefresh() override;
 
  private:
   Filter Choices() const;
   void AddCustomer();
-  void EditChosen();
-  void DeleteChosen();
-  void SendSms();
-  void SendMail();
   void FromMode();
   int Columns() const { return nType == 0 ? 37 : 29; }
 };
