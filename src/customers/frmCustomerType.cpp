@@ -79,7 +79,7 @@ frmCustomerType::frmCustomerType()
   });
   connect(CheckBox1, &QCheckBox::clicked, this, [this] {
     if (gBusy != 0) return;
-    for (int c = 7; c <= 9; ++c) {
+    for (int c = ColumnOf("TelNo"); c <= ColumnOf("FaxNo"); ++c) {
       fpSpread->SetCol(c);
       fpSpread->SetColHidden(CheckBox1->isChecked());
     }
@@ -159,16 +159,16 @@ lc::Columns CustomerTypeColumns(int nType) {
   lc::Columns cols = kCustomerTypeSearch;
   cols += lc::Columns{{"번호", "CustCd", 8.5, lc::Centred},
                       {"상태", "CustStatus", 6, lc::Centred},
-                      {"상태", "CustStatusNm", 8, lc::Centred, nullptr, kTypeYellow},
+                      {"상태", "CustStatusNm", 8, lc::Centred | lc::Hidden, nullptr, kTypeYellow},
                       {"구분", "CustTypeNm", 8, lc::Centred, nullptr, kTypeBlue},
                       {"고객성명", "CustNm", 15, 0, nullptr, kTypeYellow},
                       {"주민/사업", "JuminNo", 11},
                       {"전화번호", "TelNo", 11},
                       {"휴대전화", "HPhoneNo", 11},
                       {"팩스번호", "FaxNo", 11},
-                      {""},
-                      {""},
-                      {"고객등급", "CustLevelNm", 10, lc::Centred, nullptr, kTypeOrange}};
+                      {"", nullptr, 0, lc::Hidden},
+                      {"", nullptr, 0, lc::Hidden},
+                      {"고객등급", "CustLevelNm", 10, lc::Centred | lc::Hidden, nullptr, kTypeOrange}};
   if (nType == 0)
     cols += lc::Columns{{"계산서", "TaxTypeNm", 9, lc::Centred, nullptr, kTypeOrange},
                         {"결제일", "PayDt", 8.5, lc::Centred},
@@ -201,7 +201,7 @@ lc::Columns CustomerTypeColumns(int nType) {
                       {"등록일시", "RegDt", 18},
                       {"수정자", "UpdateAdminNm", 8, lc::Centred},
                       {"수정일시", "EditDt", 18},
-                      {"", "MailAddr"},  // Columns()
+                      {"", "MailAddr", 0, lc::Hidden},
                       {"", "OK_SMS", 0, lc::Hidden},
                       {"", "OK_Mail", 0, lc::Hidden}};
   return cols;
@@ -214,7 +214,6 @@ listcolumns::Columns frmCustomerType::Table(int nType) { return CustomerTypeColu
 void frmCustomerType::LayoutGrid() {
   UseColumns(Table(nType));
   ListFrame::LayoutGrid();
-  for (int c : {3, 10, 11, 12, Columns()}) HideCol(fpSpread, c);
 }
 
 listquery::Query frmCustomerType::Query(const Filter& f) {

@@ -58,5 +58,4 @@ class frmCustomerType : public CustomerListFrame {
   Filter Choices() const;
   void AddCustomer();
   void FromMode();
-  int Columns() const { return nType == 0 ? 37 : 29; }
 };
