@@ -476,6 +476,16 @@ TEST_F(CustomerListTest, ThePointQueryReadsUnderTheCaptionsAndNarrowsByEachChoic
   EXPECT_EQ(shown.value("포인트"), "1500");
   EXPECT_EQ(shown.value("휴대번호"), "010-1234-5678");
   DBCloseAll();
+  // The window sums the listed points by their kind.
+  auto& w = forms::Get<frmRenterPoint>();
+  w.Load();
+  w.Activate();
+  w.TabControl->SetTab(0);
+  w.TabControl_Click();
+  EXPECT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(w.PlMain(0)->text(), "적립포인트 : 1,500");
+  EXPECT_EQ(w.PlMain(1)->text(), "사용포인트 : 700");
+  w.Unload();
 }
 
 // The lists by level seek a customer's number as text: part of it finds it.

@@ -10,6 +10,7 @@
 #include "core/UserAdminView.h"
 #include "customers/frmCustomer.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -105,18 +106,22 @@ listquery::Query frmRenterPoint::Query(const Filter& f) {
 }
 
 void frmRenterPoint::SearchList() {
-  if (!FillRows(Query({SearchChoice(), CbPayType(0)->currentIndex()}))) return;
-  const int pointCol = ColumnOf("PPoint"), kindCol = ColumnOf("PType"), kindNameCol = ColumnOf("PTypeNm");
+  // The points of each kind as the rows are read; a row without a number adds nothing.
   qint64 earned = 0, used = 0;
-  for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+  listquery::Query q = Query({SearchChoice(), CbPayType(0)->currentIndex()});
+  q.onRow = [&](const adodb::Cursor& row) {
     bool isNumber = false;
-    const qint64 points = GetCellText2(fpSpread, pointCol, r).trimmed().toLongLong(&isNumber);
-    if (!isNumber) continue;
-    const bool earnedRow = GetCellText(fpSpread, kindCol, r) == QLatin1String("0");
+    const qint64 points = row.Text(QStringLiteral("PPoint")).trimmed().toLongLong(&isNumber);
+    if (isNumber) (row.Text(QStringLiteral("PType")) == QLatin1String("0") ? earned : used) += points;
+  };
+  if (!FillRows(q)) return;
+  const int kindCol = ColumnOf("PType"), kindNameCol = ColumnOf("PTypeNm"), pointCol = ColumnOf("PPoint");
+  for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+    if (GetCellText(fpSpread, pointCol, r).trimmed().isEmpty()) continue;
     fpSpread->SetCol(kindNameCol);
     fpSpread->SetRow(r);
-    fpSpread->SetForeColor(earnedRow ? Spread::Rgb(0, 0, 255) : Spread::Rgb(255, 0, 0));
-    (earnedRow ? earned : used) += points;
+    fpSpread->SetForeColor(GetCellText(fpSpread, kindCol, r) == QLatin1String("0") ? Spread::Rgb(0, 0, 255)
+                                                                                 : Spread::Rgb(255, 0, 0));
   }
   PlMain(0)->setText(QStringLiteral("적립포인트 : ") + GroupedNumber(earned));
   PlMain(1)->setText(QStringLiteral("사용포인트 : ") + GroupedNumber(used));
