@@ -277,7 +277,7 @@ void dlgUpdateCounsel::Sp_GetCounsel(qint32 key) {
   Load();
   BusyGuard busy(this);
   Trap([&] {
-    counKey_ = 0;
+    record.key.clear();
     DBOpenConnectionWithRetry();
     const QString code = QStringLiteral("(SELECT Value1 FROM BasicCode WHERE BasicCd = C.%1) AS %2");
     const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.%1) AS %2");
@@ -323,7 +323,7 @@ void dlgUpdateCounsel::Sp_GetCounsel(qint32 key) {
                              : CounselStamp(QStringLiteral("수정일시 : "), text("EditDt"), QStringLiteral(", 수정자 : "),
                                             text("UpdateAdminNm")));
     const QString consultant = text("CounAdminCd");
-    counKey_ = text("CounKey").toLongLong();
+    record.key = text("CounKey");
     // A consultant who has left stays the consultant of the row.
     SetComboAdmin(CbAdmin, consultant, kCounselAdminTitle, QString(), StoredCode::Hold);
     DBCloseAll();
@@ -495,11 +495,11 @@ void dlgUpdateCounsel::SaySaved() {
 // One statement. A change needs its row: one removed meanwhile is a failure,
 // and an opening whose load found none never inserts one.
 bool dlgUpdateCounsel::WriteRecord() {
-  if (!pboolAdd && counKey_ == 0) {
+  if (!pboolAdd && RecordKey() == 0) {
     DBErrorMessage(3021, counsel::kCounselGone);
     return false;
   }
-  record.key = pboolAdd ? QString() : QString::number(counKey_);
+  if (pboolAdd) record.key.clear();
   const auto t = [this](int i) { return TextOrNull(txtUpdate(i)->text()); };
   const QVariant consultant = CbAdmin->currentIndex() > 0 ? QVariant(CbAdmin->currentData().toLongLong()) : kCounselNoNumber;
   const int tax = CbTaxType->currentIndex();
@@ -520,5 +520,5 @@ bool dlgUpdateCounsel::WriteRecord() {
                                          "MailAddr = ?, S_DT = ?, S_Time = ?, E_DT = ?, E_Time = ?, Area = ?, CounCd = ?, "
                                          "Remark1 = ?, ResultCd = ?, Remark2 = ?, AgentCd = ?, UpdateAdminCd = ?, "
                                          "EditDt = getdate() WHERE CounKey = ?"),
-                          values + QVariantList{counKey_}, counsel::kCounselGone);
+                          values + QVariantList{RecordKey()}, counsel::kCounselGone);
 }

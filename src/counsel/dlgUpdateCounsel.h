@@ -15,13 +15,11 @@ class dlgUpdateCounsel : public EditorForm {
  public:
   dlgUpdateCounsel();
 
-  // True for a new consultation.
-
-  // Loads the consultation. A row that is gone is reported, RecordKey()
-  // stays 0, and the opener does not show the editor.
+  // Loads the consultation into record. A row that is gone is reported,
+  // RecordKey() stays 0, and the opener does not show the editor.
   Q_INVOKABLE void Sp_GetCounsel(qint32 key);
   // The CounKey of the loaded consultation; 0 for a new one.
-  qint64 RecordKey() const { return counKey_; }
+  qint64 RecordKey() const { return record.key.toLongLong(); }
 
   void BtnSelect_Click(int index);    // code pickers of the fields 2, 14, 17
   void BtnCancel_Click(int index);
@@ -60,6 +58,5 @@ class dlgUpdateCounsel : public EditorForm {
   void SaySaved() override;
   void WriteCalendarDate(const QDate& date);
 
-  qint64 counKey_ = 0;
   int calendarField_ = 0;  // the date field the calendar writes into
 };

@@ -11,6 +11,7 @@
 #include "counsel/CounselKeys.h"
 #include "counsel/dlgUpdateBlacklist.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -51,7 +52,9 @@ QString BlacklistCount(const QVariant& n) { return GroupedNumber(n.toLongLong())
 frmBlacklist::frmBlacklist()
     : ListFrame({.name = QStringLiteral("frmBlacklist"),
                  .title = kBlacklistListTitle,
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2}, {kCmdEdit, "수정(F3)", Qt::Key_F3}, {kCmdClose, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::None, [this] { AddEntry(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::None, [this] { EditEntry(); }},
+                              {kCmdClose, "닫기(E)"}},
                  .columns = kBlacklistColumns,
                  .frozen = 3,
                  .counters = QStringList(2),
@@ -72,22 +75,28 @@ void frmBlacklist::LoadFilters() {
 
 bool frmBlacklist::OpenConnection() { return DBOpenCentralWithRetry(); }
 
+listquery::Query frmBlacklist::Query(const listquery::Search& search) {
+  listquery::Query q{QStringLiteral("SELECT BlackKey, RegType, RegDt, Bname, BJuminNo, BTelNo, Remark, RegNm FROM Blacklist")};
+  listquery::AddSearchConditions(kBlacklistColumns, search, q);
+  q.OrderBy(QStringLiteral("Bname, BlackKey"));
+  return q;
+}
+
+// The counters count the whole list, whatever the search.
+void frmBlacklist::ShowCounters() {
+  DBReadRows(QStringLiteral("SELECT COUNT(*) AS TCnt, "
+                            "COALESCE(SUM(CASE WHEN RegType = ? THEN 1 ELSE 0 END), 0) AS bCnt "
+                            "FROM Blacklist"),
+             {counsel::kOwnTrade}, [this](const adodb::Cursor& row) {
+               PlMain(0)->setText(QStringLiteral("전체현황 : ") + BlacklistCount(row.Value(row.Column(QStringLiteral("TCnt")))));
+               PlMain(1)->setText(QStringLiteral("업종현황 : ") + BlacklistCount(row.Value(row.Column(QStringLiteral("bCnt")))));
+             });
+}
+
 void frmBlacklist::SearchList() {
   BusyGuard busy(this);
-  if (DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS TCnt, "
-                                     "COALESCE(SUM(CASE WHEN RegType = ? THEN 1 ELSE 0 END), 0) AS bCnt "
-                                     "FROM Blacklist"),
-                      {counsel::kOwnTrade})) {
-    PlMain(0)->setText(QStringLiteral("전체현황 : ") + BlacklistCount(gAdoRs->Value(QStringLiteral("TCnt"))));
-    PlMain(1)->setText(QStringLiteral("업종현황 : ") + BlacklistCount(gAdoRs->Value(QStringLiteral("bCnt"))));
-  }
-  QStringList conds;
-  QVariantList args;
-  AddSearchConditions(conds, args);
-  QString sql = QStringLiteral("SELECT BlackKey, RegType, RegDt, Bname, BJuminNo, BTelNo, Remark, RegNm FROM Blacklist");
-  if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-  sql += QStringLiteral(" ORDER BY Bname, BlackKey");
-  if (!FillRows(sql, args)) return;
+  ShowCounters();
+  if (!FillRows(Query(SearchChoice()))) return;
   ShowRecordCount(kBlacklistListTitle, fpSpread->MaxRows(), 0);
 }
 
@@ -95,34 +104,23 @@ void frmBlacklist::ConnectEditor(EditorForm& editor) {
   editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
 }
 
-void frmBlacklist::RunCommand(int index) {
-  switch (index) {
-    case 0:
-      Trap([this] {
-        auto& editor = forms::Get<dlgUpdateBlacklist>();
-        ConnectEditor(editor);
-        editor.pboolAdd = true;
-        editor.ShowModal();
-      });
-      return;
-    case 1:
-      if (!HasRows()) return;
-      EditChosenRow(counsel::kBlacklistEditTitle, [this](const QString& key) {
-        // Another trade's entry is listed, never changed here.
-        const QString trade = GetCellText(fpSpread, 2, fpSpread->ActiveRow());
-        if (trade != counsel::kOwnTrade) {
-          MsgBox(counsel::BlacklistEditRefusal(trade, QString()), vbOKOnly + vbExclamation,
-                 counsel::kBlacklistEditTitle);
-          return Loaded{nullptr, QString()};
-        }
-        auto& editor = forms::Get<dlgUpdateBlacklist>();
-        ConnectEditor(editor);
-        editor.pboolAdd = false;
-        editor.Sp_GetCustomerSub(qint32(key.toLongLong()));
-        return Loaded{&editor, editor.record.key.isEmpty() ? QString() : key};
-      });
-      return;
-    case 5: CommonCommand(index); return;
-    default: return;
-  }
+void frmBlacklist::AddEntry() {
+  OpenForNew<dlgUpdateBlacklist>([this](dlgUpdateBlacklist& editor) { ConnectEditor(editor); });
+}
+
+void frmBlacklist::EditEntry() {
+  if (!HasRows()) return;
+  EditChosenRow(counsel::kBlacklistEditTitle, [this](const QString& key) {
+    // Another trade's entry is listed, never changed here.
+    const QString trade = GetCellText(fpSpread, ColumnOf("RegType"), fpSpread->ActiveRow());
+    if (trade != counsel::kOwnTrade) {
+      MsgBox(counsel::BlacklistEditRefusal(trade, QString()), vbOKOnly + vbExclamation, counsel::kBlacklistEditTitle);
+      return Loaded{nullptr, QString()};
+    }
+    auto& editor = forms::Get<dlgUpdateBlacklist>();
+    ConnectEditor(editor);
+    editor.pboolAdd = false;
+    editor.Sp_GetCustomerSub(qint32(key.toLongLong()));
+    return Loaded{&editor, editor.record.key.isEmpty() ? QString() : key};
+  });
 }

@@ -10,9 +10,10 @@ class frmBlacklist : public ListFrame {
  public:
   frmBlacklist();
 
-  void RunCommand(int index) override;  // 0 new, 1 change, 5 close
   // The editor, opened from here, refreshes the list after its save.
   void ConnectEditor(EditorForm& editor);
+  // The list's rows for the search bar's choices.
+  static listquery::Query Query(const listquery::Search& search);
 
   // PlMain: 0 all, 1 this trade.
 
@@ -23,4 +24,9 @@ class frmBlacklist : public ListFrame {
   // only when searched.
   bool OpenConnection() override;
   void Form_FirstActivate() override {}
+
+ private:
+  void AddEntry();
+  void EditEntry();
+  void ShowCounters();
 };

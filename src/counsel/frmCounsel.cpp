@@ -34,6 +34,9 @@ namespace {
 
 const QString kCounselListTitle = QStringLiteral("상담관리");
 const QString kCounselModule = QStringLiteral("A0010");
+constexpr int kCounselCmdSendSms = 6;
+constexpr int kCounselCmdSendMail = 7;
+constexpr int kCounselCmdViewSettings = 8;
 
 constexpr quint32 kCounselGreen = Spread::Rgb(247, 252, 241);
 constexpr quint32 kCounselYellow = Spread::Rgb(255, 255, 214);
@@ -113,14 +116,14 @@ frmCounsel::frmCounsel()
     : ListFrame({.name = QStringLiteral("frmCounsel"),
                  .title = kCounselListTitle,
                  .module = kCounselModule,
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddCounsel(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditCounsel(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteCounsel(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
-                              {6, "문자발송", 0, Right::Etc},
-                              {7, "메일발송", 0, Right::Etc},
-                              {8, "보기설정", 0, Right::Update},
+                              {kCounselCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendSms(); }},
+                              {kCounselCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendMail(); }},
+                              {kCounselCmdViewSettings, "보기설정", 0, Right::Update, [this] { ShowViewSettings(); }},
                               {kCmdClose, "닫기(E)"}},
                  .columns = kCounselColumns,
                  .daysTitle = QStringLiteral(" - 일시검색 -"),
@@ -155,23 +158,32 @@ void frmCounsel::FillCombos() {
 
 void frmCounsel::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("COUNSEL"), {1}); }
 
-void frmCounsel::SearchList() {
-  QStringList conds;
-  QVariantList args;
-  AddSearchConditions(conds, args);
-  if (TabControl->Tab() == 1) conds << QStringLiteral("C.ResultCd IS NULL");
-  if (TabControl->Tab() == 2) conds << QStringLiteral("C.ResultCd IS NOT NULL");
-  const struct {
-    QComboBox* combo;
-    const char* column;
-  } filters[] = {{CbAdmin, "C.CounAdminCd"}, {CbCounsel, "C.CounCd"}, {CbResult, "C.ResultCd"}};
-  for (const auto& f : filters)
-    if (f.combo->currentIndex() > 0) {
-      conds << QString::fromLatin1(f.column) + QStringLiteral(" = ?");
-      args << f.combo->currentData().toLongLong();
-    }
-  const QString where = conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+const listcolumns::Columns& frmCounsel::Table() { return kCounselColumns; }
 
+listquery::Query frmCounsel::Query(const Filter& f) {
+  listquery::Query q{QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom};
+  listquery::AddSearchConditions(kCounselColumns, f.search, q);
+  if (f.tab == 1) q.Where(QStringLiteral("C.ResultCd IS NULL"));
+  if (f.tab == 2) q.Where(QStringLiteral("C.ResultCd IS NOT NULL"));
+  if (f.admin) q.Where(QStringLiteral("C.CounAdminCd = ?"), {*f.admin});
+  if (f.subject) q.Where(QStringLiteral("C.CounCd = ?"), {*f.subject});
+  if (f.result) q.Where(QStringLiteral("C.ResultCd = ?"), {*f.result});
+  q.OrderBy(QStringLiteral("C.CounDT, C.CounTime DESC, C.CounKey"));
+  return q;
+}
+
+frmCounsel::Filter frmCounsel::Choices() const {
+  Filter f{SearchChoice(), TabControl->Tab()};
+  const auto chosen = [](const QComboBox* combo) {
+    return combo->currentIndex() > 0 ? std::optional<qint64>(combo->currentData().toLongLong()) : std::nullopt;
+  };
+  f.admin = chosen(CbAdmin);
+  f.subject = chosen(CbCounsel);
+  f.result = chosen(CbResult);
+  return f;
+}
+
+void frmCounsel::SearchList() {
   // The six counters cover the same rows as the list, so they are counted
   // as the rows are read. One clock for every counter: the program's.
   const QDate today = appclock::Today();
@@ -182,20 +194,20 @@ void frmCounsel::SearchList() {
   qint64 counts[6] = {0, 0, 0, 0, 0, 0};
   QString scratch;
   int counDtAt = -1, statusAt = -1;
-  if (!FillRows(QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom + where +
-                    QStringLiteral(" ORDER BY C.CounDT, C.CounTime DESC, C.CounKey"),
-                args, [&](const adodb::Cursor& row) {
-                  if (counDtAt < 0) {
-                    counDtAt = row.Column(QStringLiteral("CounDT"));
-                    statusAt = row.Column(QStringLiteral("CounStatusNm"));
-                  }
-                  ++counts[kAll];
-                  const QStringView counDt = row.TextView(counDtAt, scratch);
-                  counts[kThisMonth] += counDt.left(7) == month;
-                  counts[kLastMonth] += counDt.left(7) == lastMonth;
-                  counts[kToday] += counDt == day;
-                  ++counts[row.TextView(statusAt, scratch) == u"접수" ? kReceived : kDone];
-                }))
+  listquery::Query q = Query(Choices());
+  q.onRow = [&](const adodb::Cursor& row) {
+    if (counDtAt < 0) {
+      counDtAt = row.Column(QStringLiteral("CounDT"));
+      statusAt = row.Column(QStringLiteral("CounStatusNm"));
+    }
+    ++counts[kAll];
+    const QStringView counDt = row.TextView(counDtAt, scratch);
+    counts[kThisMonth] += counDt.left(7) == month;
+    counts[kLastMonth] += counDt.left(7) == lastMonth;
+    counts[kToday] += counDt == day;
+    ++counts[row.TextView(statusAt, scratch) == u"접수" ? kReceived : kDone];
+  };
+  if (!FillRows(q))
     return;
 
   if (CheckRightReadSum(kCounselModule)) {
@@ -211,7 +223,7 @@ void frmCounsel::AfterRefresh() {
     if (gCounselEditedKey == 0) return;
     const QString key = QString::number(gCounselEditedKey);
     for (int r = 1; r <= fpSpread->MaxRows(); ++r)
-      if (fpSpread->GetText(1, r).trimmed() == key) return fpSpread->SetActiveCell(1, r);
+      if (fpSpread->GetText(KeyColumn(), r).trimmed() == key) return fpSpread->SetActiveCell(1, r);
   });
 }
 
@@ -219,61 +231,56 @@ void frmCounsel::ConnectEditor(EditorForm& editor) {
   editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
 }
 
-void frmCounsel::RunCommand(int index) {
-  const bool rows = HasRows();
-  switch (index) {
-    case 0:
-      Trap([this] {
-        auto& editor = forms::Get<dlgUpdateCounsel>();
-        ConnectEditor(editor);
-        editor.pboolAdd = true;
-        editor.ShowModal();
-      });
-      return;
-    case 1:
-      if (!rows) return;
-      EditChosenRow(QStringLiteral("상담 수정"), [this](const QString& key) {
-        gCounselEditedKey = key.toLongLong();
-        auto& editor = forms::Get<dlgUpdateCounsel>();
-        ConnectEditor(editor);
-        editor.SetCaption(QStringLiteral("상담 수정"));
-        editor.Label6->setText(QStringLiteral("상담 수정"));
-        editor.pboolAdd = false;
-        editor.Sp_GetCounsel(qint32(key.toLongLong()));
-        return Loaded{&editor, editor.RecordKey() == key.toLongLong() ? key : QString()};
-      });
-      return;
-    case 2:
-      if (!rows) return;
-      DeleteChosenRow({QStringLiteral("상담내용 삭제"),
-                       QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 5, fpSpread->ActiveRow()) +
-                           QStringLiteral("님에 대한 상담내용을 삭제하시겠습니까.?"),
-                       QStringLiteral("상담내용 삭제"),
-                       QStringLiteral("상담내용 삭제 : 정상적으로 상담내용을 삭제 되었습니다.")},
-                      QString(), [](const QString& key) {
-                        return DBExecuteChanged(QStringLiteral("DELETE FROM Counsel WHERE CounKey = ?"),
-                                                {key.toLongLong()}, counsel::kCounselGone);
-                      });
-      return;
-    case 6:
-      Trap([this] { SendSMSGrid(fpSpread, 1, 5, 8, false, 0); });
-      return;
-    case 7:
-      Trap([this] {
-        CallScreenService(QStringLiteral("ModMessaging"), "SendEMailGrid",
-                          {QVariant::fromValue<QObject*>(fpSpread), 5, 18, QString(), QString(), QStringList(20)});
-      });
-      return;
-    case 8:
-      Trap([this] {
-        // A new dialog each time, not modal; its save applies the choice through UseColView.
-        if (auto* old = forms::Existing<dlgUpdateOrderView>()) old->Unload();
-        auto& view = forms::Get<dlgUpdateOrderView>();
-        view.nType = 3;
-        view.ConnectOpener(this, Name(), [this](const QString&) { UseColView(); });
-        view.ShowModeless();
-      });
-      return;
-    default: CommonCommand(index); return;
-  }
+void frmCounsel::AddCounsel() {
+  OpenForNew<dlgUpdateCounsel>([this](dlgUpdateCounsel& editor) { ConnectEditor(editor); });
+}
+
+void frmCounsel::EditCounsel() {
+  if (!HasRows()) return;
+  EditChosenRow(QStringLiteral("상담 수정"), [this](const QString& key) {
+    gCounselEditedKey = key.toLongLong();
+    auto& editor = forms::Get<dlgUpdateCounsel>();
+    ConnectEditor(editor);
+    editor.SetCaption(QStringLiteral("상담 수정"));
+    editor.Label6->setText(QStringLiteral("상담 수정"));
+    editor.pboolAdd = false;
+    editor.Sp_GetCounsel(qint32(key.toLongLong()));
+    return Loaded{&editor, editor.RecordKey() == key.toLongLong() ? key : QString()};
+  });
+}
+
+void frmCounsel::DeleteCounsel() {
+  if (!HasRows()) return;
+  DeleteChosenRow({QStringLiteral("상담내용 삭제"),
+                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("CustNm"), fpSpread->ActiveRow()) +
+                       QStringLiteral("님에 대한 상담내용을 삭제하시겠습니까.?"),
+                   QStringLiteral("상담내용 삭제"),
+                   QStringLiteral("상담내용 삭제 : 정상적으로 상담내용을 삭제 되었습니다.")},
+                  QString(), [](const QString& key) {
+                    return DBExecuteChanged(QStringLiteral("DELETE FROM Counsel WHERE CounKey = ?"),
+                                            {key.toLongLong()}, counsel::kCounselGone);
+                  });
+}
+
+void frmCounsel::SendSms() {
+  Trap([this] { SendSMSGrid(fpSpread, KeyColumn(), ColumnOf("CustNm"), ColumnOf("TelNo2"), false, 0); });
+}
+
+void frmCounsel::SendMail() {
+  Trap([this] {
+    CallScreenService(QStringLiteral("ModMessaging"), "SendEMailGrid",
+                      {QVariant::fromValue<QObject*>(fpSpread), ColumnOf("CustNm"), ColumnOf("MailAddr"), QString(),
+                       QString(), QStringList(20)});
+  });
+}
+
+void frmCounsel::ShowViewSettings() {
+  Trap([this] {
+    // A new dialog each time, not modal; its save applies the choice through UseColView.
+    if (auto* old = forms::Existing<dlgUpdateOrderView>()) old->Unload();
+    auto& view = forms::Get<dlgUpdateOrderView>();
+    view.nType = 3;
+    view.ConnectOpener(this, Name(), [this](const QString&) { UseColView(); });
+    view.ShowModeless();
+  });
 }

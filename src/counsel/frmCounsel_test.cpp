@@ -2,6 +2,7 @@
 
 #include "counsel/CounselTest.h"
 #include "counsel/dlgUpdateCounsel.h"
+#include "core/DBConnect.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
@@ -185,4 +186,50 @@ TEST_F(CounselListTest, AnEditKeepsItsConsultationActiveAcrossTheRefresh) {
   w.BtnFunc_Click(1);
   EXPECT_EQ(LastMessage().text, "☞ : 상담 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
   EXPECT_FALSE(IsFormLoaded("dlgUpdateCounsel"));
+}
+
+// The list's query without a window: each row's values under their captions,
+// the state, subject and result filters joined to the search bar's choices.
+TEST_F(CounselListTest, TheQueryReadsUnderTheCaptionsAndNarrowsByEachFilter) {
+  const qint64 subject = AddCode("56", "대여문의");
+  const qint64 result = AddCode("57", "계약완료");
+  const qint64 open = AddCounsel("접수갑", "2026-12-01", "10:00", QVariant(), "02-123-4567");
+  const qint64 done = AddCounsel("완료을", "2026-12-05", "11:00", result, QString(), "010-1111-2222");
+  Exec("UPDATE Counsel SET CounCd = ? WHERE CounKey = ?", {subject, done});
+  ASSERT_TRUE(DBOpenConnection());
+  const listcolumns::Columns grid = listcolumns::GridColumns(frmCounsel::Table());
+  const auto under = [&](const QStringList& row, const QString& caption) {
+    for (int c = 0; c < grid.size(); ++c)
+      if (grid[c].caption == caption) return row.value(c);
+    return QStringLiteral("<no column>");
+  };
+  const struct {
+    const char* what;
+    frmCounsel::Filter filter;
+    QList<qint64> keys;
+  } cases[] = {
+      {"all", {}, {open, done}},
+      {"received", {.tab = 1}, {open}},
+      {"completed", {.tab = 2}, {done}},
+      {"subject", {.subject = subject}, {done}},
+      {"result", {.result = result}, {done}},
+      {"mobile", {.search = {.field = 2, .text = "1111"}}, {done}},
+      {"day", {.search = {.dayKind = 1, .from = QDate(2026, 12, 1), .to = QDate(2026, 12, 1)}}, {open}},
+      {"nobody's", {.admin = 999}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<qint64> keys;
+    for (const QStringList& row : listquery::Rows(frmCounsel::Query(c.filter), frmCounsel::Table()))
+      keys << row.value(0).toLongLong();
+    EXPECT_EQ(keys, c.keys);
+  }
+  const QList<QStringList> rows = listquery::Rows(frmCounsel::Query({.tab = 2}), frmCounsel::Table());
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(under(rows[0], "구분"), "완료");
+  EXPECT_EQ(under(rows[0], "고객성명"), "완료을");
+  EXPECT_EQ(under(rows[0], "휴대전화"), "010-1111-2222");
+  EXPECT_EQ(under(rows[0], "상담제목"), "대여문의");
+  EXPECT_EQ(under(rows[0], "처리결과"), "계약완료");
+  DBCloseAll();
 }

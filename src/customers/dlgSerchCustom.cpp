@@ -260,7 +260,8 @@ void dlgSerchCustom::BtnFunc_Click(int index) {
       if (kind.isEmpty()) {
         auto& editor = forms::Get<dlgUpdateCustomer>();
         editor.pboolAdd = true;
-        editor.pFrm = QStringLiteral("Serch");
+        // Named as the opener, as a partner editor is; a new customer leaves the search as it is.
+        editor.ConnectOpener(this, QStringLiteral("Serch"), {});
         editor.ShowModal();
       } else if (kind == QLatin1String("CORP")) {
         if (!CheckRightInsert(QStringLiteral("C0004"))) return;

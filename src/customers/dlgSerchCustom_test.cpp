@@ -274,7 +274,7 @@ TEST_F(OrderHandOffTest, CouponUsesLevelsAndGuarantors) {
   int opened = 0;
   OnModal("dlgUpdateCustomer", [&](Form& e) {
     auto& editor = static_cast<dlgUpdateCustomer&>(e);
-    opened = editor.txtUpdate(0)->property("Tag").toInt();
+    opened = editor.record.key.toInt();
     EXPECT_EQ(editor.Caption(), "고객 수정");
     EXPECT_EQ(editor.pFrm, "dlgSerchCustom");
     EXPECT_FALSE(editor.pboolAdd);

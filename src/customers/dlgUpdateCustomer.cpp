@@ -642,7 +642,7 @@ void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
       SetTagOf(txtUpdate(15), text("JoinPath"));
       SetTagOf(txtUpdate(31), text("Coupon"));
       SetTagOf(txtUpdate(37), text("BankCd"));
-      SetTagOf(txtUpdate(0), text("CustCd"));
+      record.key = text("CustCd");
       PlRePoint->setText(Amount(text("RePoint")));
       BCustNm->setEditText(text("BCustNm"));
       const QString agent = text("AgentCd");
@@ -673,7 +673,7 @@ void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
       if (!rs.IsNull(QStringLiteral("EditDt")))
         LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(", 수정자 : ") +
                              text("UpdateAdminNm"));
-      const QString key = TagOf(txtUpdate(0));
+      const QString key = record.key;
       BtnCustomerSub->setEnabled(true);
       SetComboAgent(CbAgent, agent, kUpdateCustomerAgentTitle);
       SetComboCustomerSub(BCustNm, key.toInt(), BCustNm->currentText());
@@ -755,7 +755,7 @@ void dlgUpdateCustomer::SaveClick() {
              vbOKOnly + vbInformation, QStringLiteral("고객 ") + word + QStringLiteral("완료"));
       // The picture the customer had before leaves the store once the change is in.
       storedfiles::AfterCommit(mstrImgPath, TagOf(PlImgSource(0)));
-      link_.Tell(pFrm, [this] { emit saved(TagOf(txtUpdate(0)).trimmed()); });
+      link_.Tell(pFrm, [this] { emit saved(record.key.trimmed()); });
       Unload();
       pFrm.clear();
     } else {
@@ -792,7 +792,7 @@ bool dlgUpdateCustomer::NumberAccepted() {
 // when the user declined.
 bool dlgUpdateCustomer::CheckDuplicates(bool& stop) {
   const QString name = txtUpdate(1)->text().trimmed();
-  const QString key = TagOf(txtUpdate(0)).trimmed();
+  const QString key = record.key.trimmed();
   const QString number = txtUpdate(2)->text().trimmed();
   auto ask = [&](const QString& what) {
     if (MsgBox(QStringLiteral("이미 등록된 동일한 ") + what + QStringLiteral(" 있습니다. 그래도 등록을 계속하시겠습니까?"),
@@ -839,7 +839,7 @@ bool dlgUpdateCustomer::SaveCustomer() {
     auto add = [&](const char* name, int type, int size, const QVariant& value) {
       cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adParamInput, size, value));
     };
-    const QString tag0 = TagOf(txtUpdate(0)).trimmed();
+    const QString tag0 = record.key.trimmed();
     if (!pboolAdd) add("@CustCd", adInteger, 0, tag0.isEmpty() ? QVariant() : QVariant(tag0.toLongLong()));
     auto text = [this](int i) { return TextOrNull(txtUpdate(i)->text()); };
     auto number = [this](int i) { return AmountOrNull(txtUpdate(i)->text()); };
@@ -1025,7 +1025,7 @@ void dlgUpdateCustomer::LoadHistory() {
     DBOpenConnectionWithRetry();
     const QString sql = OptTab(1)->isChecked() ? QStringLiteral("EXEC sR_CustomerRentHistory ?")
                                                : QStringLiteral("EXEC sR_CustomerPayHistory ?");
-    if (DBOpenRecordset(sql, {TagOf(txtUpdate(0)).trimmed().toLongLong()})) {
+    if (DBOpenRecordset(sql, {record.key.trimmed().toLongLong()})) {
       const adodb::ResultData& data = gAdoRs->Data();
       fpSpread->SetMaxRows(int(data.rows.size()));
       for (int r = 0; r < data.rows.size(); ++r)
@@ -1278,7 +1278,7 @@ void dlgUpdateCustomer::Check1_Click() {
 // entered first.
 void dlgUpdateCustomer::BCustNm_Click() {
   if (gBusy != 0) return;
-  const QString key = TagOf(txtUpdate(0)).trimmed();
+  const QString key = record.key.trimmed();
   const QString name = BCustNm->currentText().trimmed();
   if (key.isEmpty() || name.isEmpty()) return;
   Trap([&] {
@@ -1305,7 +1305,7 @@ void dlgUpdateCustomer::BCustNm_Click() {
 
 void dlgUpdateCustomer::BtnCustomerSub_Click() {
   if (gBusy != 0) return;
-  const QString key = TagOf(txtUpdate(0)).trimmed();
+  const QString key = record.key.trimmed();
   if (key.isEmpty()) return;  // a customer not saved yet has no sub-persons
   Trap([&] {
     auto& list = forms::Get<dlgUpdateCustomerSub>();
@@ -1314,6 +1314,13 @@ void dlgUpdateCustomer::BtnCustomerSub_Click() {
     const QString corp = txtUpdate(3)->text().trimmed();
     if (!corp.isEmpty()) name += u'(' + corp + u')';
     list.pCustNm = name;
+    // Closing the list refills the guarantor combo, keeping its text, so a
+    // removed person is no longer offered.
+    list.onClosed = [this, customer = key.toInt()] {
+      DBOpenConnectionWithRetry();
+      SetComboCustomerSub(BCustNm, customer, BCustNm->currentText());
+      DBCloseAll();
+    };
     list.Sp_GetCustomerSub();
     list.ShowModal();
   });

@@ -7,6 +7,7 @@
 // stored one: caption "고객 수정", pboolAdd = false (and ConnectOpener), then
 // Sp_GetCustomer(key), which loads the customer and shows the editor itself.
 #pragma once
+#include "core/EditorForm.h"
 #include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -34,6 +35,8 @@ class dlgUpdateCustomer : public Form {
 
   bool pboolAdd = true;
   QString pFrm;
+  // The customer loaded (its CustCd); empty for a new one.
+  EditedRecord record;
   // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
   void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 

@@ -12,7 +12,6 @@
 #include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -28,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 FORM_FACTORY(dlgUpdateCustomerSub);
 FORM_FACTORY(dlgUpdateCustomerSubAction);
@@ -167,9 +167,9 @@ void dlgUpdateCustomerSub::BtnFunc_Click(int index) {
 void dlgUpdateCustomerSub::OpenEditor(bool add, const QString& key) {
   auto& editor = forms::Get<dlgUpdateCustomerSubAction>();
   editor.Load();
-  SetTagOf(editor.PLGoodNm, QString::number(pCustCd));
+  editor.ownerKey = QString::number(pCustCd);
   editor.PLGoodNm->setText(pCustNm);
-  editor.pFrm = QStringLiteral("dlgUpdateCustomerSub");
+  editor.ConnectOpener(this, QStringLiteral("dlgUpdateCustomerSub"), [this](const QString&) { Sp_GetCustomerSub(); });
   editor.pboolAdd = add;
   if (!add) {
     const QString title = GetGoodEtc3() + QStringLiteral(" 수정");
@@ -200,17 +200,9 @@ void dlgUpdateCustomerSub::DeleteSelected() {
   Sp_GetCustomerSub();
 }
 
-// Closing refills the customer editor's guarantor combo, keeping its text;
-// after the last row was deleted it is refilled too, so a removed person is
-// no longer offered.
+// Closing tells the opener once, after the last row was deleted too.
 void dlgUpdateCustomerSub::Form_Unload(bool&) {
-  auto* editor = forms::Existing<dlgUpdateCustomer>();
-  if (!editor || !editor->IsLoaded()) return;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    SetComboCustomerSub(editor->BCustNm, pCustCd, editor->BCustNm->currentText());
-    DBCloseAll();
-  });
+  if (const auto closed = std::exchange(onClosed, {})) Trap([&] { closed(); });
 }
 
 // --- the editor -------------------------------------------------------------------
@@ -309,8 +301,8 @@ void dlgUpdateCustomerSubAction::Sp_GetCustomerSub(int nCustSub) {
         !gAdoRs->Eof()) {
       const adodb::Recordset& rs = *gAdoRs;
       auto text = [&](const char* column) { return rs.Text(QLatin1String(column)).trimmed(); };
-      SetTagOf(LblKey, text("CustSub"));
-      SetTagOf(PLGoodNm, text("CustCd"));
+      record.key = text("CustSub");
+      ownerKey = text("CustCd");
       txtUpdate(0)->setText(text("SubNm"));
       txtUpdate(1)->setText(text("SubJuminNo"));
       txtUpdate(2)->setText(text("SubBuSe"));
@@ -320,6 +312,10 @@ void dlgUpdateCustomerSubAction::Sp_GetCustomerSub(int nCustSub) {
     }
     DBCloseAll();
   });
+}
+
+void dlgUpdateCustomerSubAction::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdateCustomerSubAction::saved, pFrm, opener, name, std::move(onSaved));
 }
 
 void dlgUpdateCustomerSubAction::Change(int index) {
@@ -394,7 +390,7 @@ void dlgUpdateCustomerSubAction::Save() {
   BusyGuard busy(this);
   bool written = false;
   if (pboolAdd) {
-    QVariantList params{TagOf(PLGoodNm).trimmed().toLongLong()};
+    QVariantList params{ownerKey.trimmed().toLongLong()};
     params << fields;
     written = DBExecute(QStringLiteral("INSERT INTO CustomerSub (CustCd, SubNm, SubBuSe, SubJuminNo, SubTelNo1, "
                                        "SubTelNo2, SubRemark, RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, getdate())"),
@@ -402,7 +398,7 @@ void dlgUpdateCustomerSubAction::Save() {
   } else {
     // An edit whose row is gone (or was never read) updates nothing: that is
     // a failure, not a save.
-    const QString key = TagOf(LblKey).trimmed();
+    const QString key = record.key.trimmed();
     QVariantList params = fields;
     params << (key.isEmpty() ? QVariant() : QVariant(key.toLongLong()));
     written = DBExecuteChanged(QStringLiteral("UPDATE CustomerSub SET SubNm = ?, SubBuSe = ?, SubJuminNo = ?, "
@@ -412,8 +408,7 @@ void dlgUpdateCustomerSubAction::Save() {
   }
   busy.Release();
   if (written) {
-    if (pFrm == QLatin1String("dlgUpdateCustomerSub"))
-      if (auto* list = forms::Existing<dlgUpdateCustomerSub>()) list->Sp_GetCustomerSub();
+    link_.Tell(pFrm, [this] { emit saved(record.key.trimmed()); });
     pFrm.clear();
     DBCloseAll();
     MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("님에 대한 정보를 ") + word +

@@ -3,10 +3,13 @@
 // refills the editor's guarantor combo. The editor dialog enters a new
 // sub-person or changes one.
 #pragma once
+#include "core/EditorForm.h"
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
 #include <QString>
+#include <functional>
 
 class QEvent;
 class QFrame;
@@ -23,6 +26,9 @@ class dlgUpdateCustomerSub : public Form {
 
   int pCustCd = 0;
   QString pCustNm;
+  // Run once when the list closes: the opener refreshes what it shows of
+  // the sub-persons.
+  std::function<void()> onClosed;
   // (Re)loads the grid with the sub-persons of pCustCd.
   Q_INVOKABLE void Sp_GetCustomerSub();
 
@@ -51,13 +57,18 @@ class dlgUpdateCustomerSubAction : public Form {
 
   bool pboolAdd = true;
   QString pFrm;
+  // The sub-person edited (its CustSub; empty for a new one) and its owner's CustCd.
+  EditedRecord record;
+  QString ownerKey;
+  // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
   // Loads one sub-person into the fields.
   void Sp_GetCustomerSub(int nCustSub);
 
   QLabel* Label6;
   QLabel* Label5;
-  QLabel* LblKey;    // Tag: CustSub of the sub-person edited
-  QLabel* PLGoodNm;  // Tag: CustCd of the owner; caption: its display name
+  QLabel* LblKey;
+  QLabel* PLGoodNm;  // the owner's display name
   ControlArray<QLabel> LblTitle;
   ControlArray<QLineEdit> txtUpdate;  // 0 name, 1 ID number, 2 department, 3 telephone, 4 mobile
   QPlainTextEdit* txtUpdate5;         // remark
@@ -75,4 +86,9 @@ class dlgUpdateCustomerSubAction : public Form {
   void Change(int index);
   void Save();
   int mChanging = 0;
+  OpenerLink link_;
+
+ signals:
+  // A save of the sub-person `key` is done.
+  void saved(const QString& key);
 };

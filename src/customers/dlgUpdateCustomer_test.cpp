@@ -238,7 +238,7 @@ TEST_F(CustomerEditorTest, InsertAndUpdateWriteTheRow) {
   ClearMessages();
   Edit(key, [&](dlgUpdateCustomer& e) {
     EXPECT_EQ(e.txtUpdate(0)->text(), database::customers::CustomerNumber(key));
-    EXPECT_EQ(Tag(e.txtUpdate(0)), QString::number(key));
+    EXPECT_EQ(e.record.key, QString::number(key));
     EXPECT_EQ(e.txtUpdate(34)->text(), "1,200,000");
     EXPECT_EQ(e.txtUpdate(27)->text(), "1,500");
     EXPECT_EQ(e.PlRePoint->text(), "1,000");

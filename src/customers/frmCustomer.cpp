@@ -18,6 +18,7 @@
 #include "goods/MakeExcel.h"
 #include "goods/dlgUpdateView.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -47,8 +48,10 @@ namespace {
 
 const QString kCustomerTitle = QStringLiteral("고객관리");
 const QString kCustomerModule = QStringLiteral("C0000");
-constexpr int kSmsConsentCol = 43;
-constexpr int kMailConsentCol = 44;
+constexpr int kCustomerCmdSendSms = 6;
+constexpr int kCustomerCmdSendMail = 7;
+constexpr int kCustomerCmdChangeLevels = 8;
+constexpr int kCustomerCmdViewSettings = 9;
 // Columns the layout keeps hidden whatever the flags say.
 const QList<int> kCustomerNeverShown = {3, 43, 44};
 constexpr quint32 kCustomerYellow = Spread::Rgb(255, 255, 214);
@@ -56,9 +59,6 @@ constexpr quint32 kBlue = Spread::Rgb(241, 243, 250);
 constexpr quint32 kOrange = Spread::Rgb(253, 241, 227);
 constexpr quint32 kCustomerGrey = Spread::Rgb(247, 247, 247);
 
-const char* const kCustomerSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "사업자명",
-                                     "대표자명", "주소",     "이메일",    nullptr,    "계좌(카드)번호", "비고사항"};
-const char* const kCustomerDateFields[] = {" - 일시검색 -", "등록일시", "수정일시", "계약시작일", "계약종료일", "생일", "결혼기념일"};
 const char* const kCustomerCounterPrefixes[] = {"전체고객 : ", "당일등록 : ", "정상고객 : ",
                                         "불량고객 : ", "금일 생일자 : ", "금일 기념일 : "};
 const char* const kCustomerCounterColumns[] = {"CustType0", "CustType3", "CusStatus0", "CusStatus1", "BirthDtCnt", "MarryDtCnt"};
@@ -118,23 +118,8 @@ void SendConsentingSms(Spread* grid, int keyCol, int nameCol, int phoneCol, int 
   SendSMSGrid(copy.get(), keyCol, nameCol, phoneCol, false, 0);
 }
 
-bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& question) {
-  const QString key = GetCellText(grid, 1, row);
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("고객삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("고객 삭제"));
-    return false;
-  }
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(grid, nameCol, row) + question, vbYesNo + vbQuestion,
-             QStringLiteral("고객 삭제")) != vbYes)
-    return false;
-  DBOpenConnectionWithRetry();
-  const bool done = DBExecute(QStringLiteral("EXEC sD_Customer ?"), {key.toLongLong()});
-  if (done)
-    MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당고객이 삭제 되었습니다."), vbOKOnly + vbInformation,
-           QStringLiteral("삭제완료"));
-  DBCloseAll();
-  return done;
+void ChangeLevels() {
+  Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
 }
 
 void EditCustomer(qint64 key, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
@@ -171,9 +156,8 @@ void InitListGrid(Spread* grid, int cols) {
 }
 
 void LoadRentHistory(Spread* PLViewMac, qint64 key) {
-  DBOpenConnectionWithRetry();
-  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(gAdoRs->Data());
-  DBCloseAll();
+  adodb::Recordset rs;
+  if (DBOpenRecordsetInto(rs, QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(rs.Data());
 }
 
 void LayoutRentHistoryGrid(Spread* s) {
@@ -210,20 +194,25 @@ void LayoutRentHistoryGrid(Spread* s) {
 // --- the window -----------------------------------------------------------------------
 
 frmCustomer::frmCustomer()
-    : ListFrame({.name = QStringLiteral("frmCustomer"),
+    : CustomerListFrame({.name = QStringLiteral("frmCustomer"),
                  .title = kCustomerTitle,
                  // The read right is the list's own (MayList): a refused
                  // refresh has laid the grid out empty first.
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, {}, false, kCustomerModule},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, {}, false, kCustomerModule},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, {}, false, kCustomerModule},
-                              {8, "일괄변경", 0, Right::Update, {}, false, kCustomerModule},
-                              {kCmdExcel, "EXCEL ", Qt::Key_F6, Right::Print, {}, false, kCustomerModule},
-                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print, {}, false, kCustomerModule},
-                              {6, "문자발송", 0, Right::Etc, {}, false, kCustomerModule},
-                              {7, "메일발송", 0, Right::Etc, {}, false, kCustomerModule},
-                              {9, "보기설정", 0, Right::Update, {}, false, kCustomerModule},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddCustomer(); }, false, kCustomerModule},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosenCustomer(QString()); }, false, kCustomerModule},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosenCustomer(QStringLiteral("님을 삭제하시겠습니까.?")); }, false,
+                               kCustomerModule},
+                              {kCustomerCmdChangeLevels, "일괄변경", 0, Right::Update, [] { customerlists::ChangeLevels(); }, false,
+                               kCustomerModule},
+                              {kCmdExcel, "EXCEL ", Qt::Key_F6, Right::Print, [this] { ExportList(); }, false, kCustomerModule},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print,
+                               [this] { listwindow::PrintGrid(fpSpread, kCustomerModule); }, false, kCustomerModule},
+                              {kCustomerCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendConsentingSms(); }, false, kCustomerModule},
+                              {kCustomerCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendConsentingMail(); }, false, kCustomerModule},
+                              {kCustomerCmdViewSettings, "보기설정", 0, Right::Update, [] { ShowViewSettings(1); }, false,
+                               kCustomerModule},
                               {kCmdClose, "닫기(E)"}},
+                 .daysTitle = QStringLiteral(" - 일시검색 -"),
                  .rowHeight = 18,
                  .frozen = 5,
                  .counters = [] {
@@ -256,27 +245,20 @@ frmCustomer::frmCustomer()
 
 void frmCustomer::LoadFilters() {
   customerlists::LayoutRentHistoryGrid(PLViewMac);
-  QStringList fields;
-  for (const char* f : kCustomerSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
-  SetChoices(CbSerch, fields, 0);
   SetChoices(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
   SetChoices(CbCorpType, {QStringLiteral(" - 고객구분 -"), QStringLiteral("개인"), QStringLiteral("사업자")}, 0);
-  QStringList days;
-  for (const char* d : kCustomerDateFields) days << QString::fromUtf8(d);
-  SetChoices(CbDays, days, 0);
   listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
 }
 
 void frmCustomer::FillCombos() {
   ResetTabs({QString(5, u' ') + QStringLiteral("전 체") + QString(5, u' ')});
   tabLevels.clear();
-  if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '15' AND IsUse = '1' "
-                                     "ORDER BY OrderKey, BasicCd"))) {
-    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-      TabControl->AddTab(QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '));
-      tabLevels << gAdoRs->Text(QStringLiteral("BasicCd")).trimmed().toLongLong();
-    }
-  }
+  DBReadRows(QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '15' AND IsUse = '1' "
+                            "ORDER BY OrderKey, BasicCd"),
+             {}, [this](const adodb::Cursor& row) {
+               TabControl->AddTab(QString(5, u' ') + row.Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '));
+               tabLevels << row.Text(QStringLiteral("BasicCd")).trimmed().toLongLong();
+             });
   SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
 }
 
@@ -285,10 +267,31 @@ void frmCustomer::FillCombos() {
 namespace {
 
 // The grid's columns, bound to sR_Customer_CTE's fields by name; the payer's
-// four captions are the setup's labels.
+// four captions are the setup's labels. The search fields and the date kinds
+// come first, in the order of the list procedures' arguments (1-12 and
+// 13-24): the entry chosen names the argument.
 listcolumns::Columns CustomerColumns() {
   namespace lc = listcolumns;
+  constexpr unsigned kField = lc::Search | lc::NoColumn, kDay = lc::DateKind | lc::NoColumn;
   return {
+      {"고객성명", nullptr, 0, kField, "CustNm"},
+      {"고객번호", nullptr, 0, kField, "CustCd"},
+      {"주민/사업", nullptr, 0, kField | lc::Dashless, "JuminNo"},
+      {"전화번호", nullptr, 0, kField | lc::Dashless, "TelNo,HPhoneNo"},
+      {"팩스번호", nullptr, 0, kField | lc::Dashless, "FaxNo"},
+      {"사업자명", nullptr, 0, kField, "CorpNm"},
+      {"대표자명", nullptr, 0, kField, "RePreNm"},
+      {"주소", nullptr, 0, kField, "Address1,Address2"},
+      {"이메일", nullptr, 0, kField, "MailAddr"},
+      {GetGoodEtc3(), nullptr, 0, kField, "BCustNm"},
+      {"계좌(카드)번호", nullptr, 0, kField | lc::Dashless, "AccountNo"},
+      {"비고사항", nullptr, 0, kField, "Remark"},
+      {"등록일시", nullptr, 0, kDay, "RegDt"},
+      {"수정일시", nullptr, 0, kDay, "EditDt"},
+      {"계약시작일", nullptr, 0, kDay, "ConStartDt"},
+      {"계약종료일", nullptr, 0, kDay, "ConEndDt"},
+      {"생일", nullptr, 0, kDay, "BirthDt"},
+      {"결혼기념일", nullptr, 0, kDay, "MarryDt"},
       {"번호", "CustCd", 8.5, lc::Key},
       {"상태", "CustStatus", 6, lc::Centred},
       {"상태", "CustStatusNm", 8, lc::Centred, nullptr, kCustomerYellow},
@@ -331,8 +334,8 @@ listcolumns::Columns CustomerColumns() {
       {"등록일시", "RegDt", 18},
       {"수정자", "UpdateAdminNm", 8, lc::Centred},
       {"수정일시", "EditDt", 18},
-      {QString(), "OK_SMS"},   // kSmsConsentCol
-      {QString(), "OK_Mail"},  // kMailConsentCol
+      {QString(), "OK_SMS"},
+      {QString(), "OK_Mail"},
   };
 }
 
@@ -352,10 +355,11 @@ void frmCustomer::LayoutGrid() {
 void frmCustomer::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Cust"), kCustomerNeverShown); }
 
 void frmCustomer::ShowStatusPictures() {
+  const int col = ColumnOf("CustStatus");
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
-    const QString code = GetCellText(fpSpread, 2, r);
+    const QString code = GetCellText(fpSpread, col, r);
     if (code == QLatin1String("0") || code == QLatin1String("1"))
-      TrapSilently([&] { SetCellPicture(fpSpread, 2, r, ImgStatus.at(code.toInt())); });
+      TrapSilently([&] { SetCellPicture(fpSpread, col, r, ImgStatus.at(code.toInt())); });
   }
 }
 
@@ -365,25 +369,42 @@ void frmCustomer::SetMakeExcelFunc() {
 
 // --- search and paging ------------------------------------------------------------------
 
-QVariantList frmCustomer::FilterArguments() const {
+QVariantList frmCustomer::Arguments(const Filter& f) {
   QVariantList a(28);
-  const QString text = TxtSerch->text().trimmed();
-  const int field = CbSerch->currentIndex();
-  if (!text.isEmpty() && field >= 0 && field < 12) a[field] = text;
-  const int days = CbDays->currentIndex();
-  if (days >= 1 && days <= 6) {
-    const int from = 12 + 2 * (days - 1);
-    a[from] = DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
-    a[from + 1] = DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
+  // The chosen entry names the argument: the search fields first, then a
+  // pair of days for each date kind.
+  const listcolumns::Columns table = CustomerColumns();
+  const int fields = int(listcolumns::Captions(table, listcolumns::Search).size());
+  const int kinds = int(listcolumns::Captions(table, listcolumns::DateKind).size());
+  const QString text = f.search.text.trimmed();
+  if (!text.isEmpty() && f.search.field >= 0 && f.search.field < fields) a[f.search.field] = text;
+  if (f.search.dayKind >= 1 && f.search.dayKind <= kinds) {
+    const int from = fields + 2 * (f.search.dayKind - 1);
+    a[from] = f.search.from.toString(QStringLiteral("yyyyMMdd"));
+    a[from + 1] = f.search.to.toString(QStringLiteral("yyyyMMdd"));
   }
-  if (CbStatus->currentIndex() > 0) a[24] = QString::number(CbStatus->currentIndex() - 1);
-  if (CbCorpType->currentIndex() > 0) a[25] = QString::number(CbCorpType->currentIndex() - 1);
-  const int tab = TabControl->Tab();
-  if (tab >= 1 && tab <= tabLevels.size()) a[26] = tabLevels.at(tab - 1);
-  if (CbAgent->currentIndex() > 0 && CbAgent->currentData().toLongLong() != 9999)
-    a[27] = CbAgent->currentData().toLongLong();
+  const int after = fields + 2 * kinds;
+  if (f.status > 0) a[after] = QString::number(f.status - 1);
+  if (f.custType > 0) a[after + 1] = QString::number(f.custType - 1);
+  if (f.level) a[after + 2] = *f.level;
+  if (f.branch) a[after + 3] = *f.branch;
   return a;
 }
+
+listquery::Query frmCustomer::Query(const Filter& f) {
+  return {QStringLiteral("EXEC sR_Customer_CTE"), Arguments(f)};
+}
+
+frmCustomer::Filter frmCustomer::Choices() const {
+  Filter f{SearchChoice(), CbStatus->currentIndex(), CbCorpType->currentIndex()};
+  const int tab = TabControl->Tab();
+  if (tab >= 1 && tab <= tabLevels.size()) f.level = tabLevels.at(tab - 1);
+  if (CbAgent->currentIndex() > 0 && CbAgent->currentData().toLongLong() != 9999)
+    f.branch = CbAgent->currentData().toLongLong();
+  return f;
+}
+
+QVariantList frmCustomer::FilterArguments() const { return Arguments(Choices()); }
 
 bool frmCustomer::MayList() const {
   if (CheckRightRead(kCustomerModule)) return true;
@@ -392,31 +413,29 @@ bool frmCustomer::MayList() const {
 }
 
 void frmCustomer::SearchList() {
-  const QVariantList args = FilterArguments();
+  const listquery::Query q = Query(Choices());
   qint64 total = 0;
-  if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), args) && !gAdoRs->Eof()) {
-    total = gAdoRs->Text(QStringLiteral("CustType0")).trimmed().toLongLong();
-    for (int i = 0; i < 6; ++i)
-      PlMain(i)->setText(QString::fromUtf8(kCustomerCounterPrefixes[i]) +
-                         People(gAdoRs->Text(QLatin1String(kCustomerCounterColumns[i]))));
-  }
+  DBReadRows(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), q.args,
+             [&](const adodb::Cursor& row) {
+               total = row.Text(QStringLiteral("CustType0")).trimmed().toLongLong();
+               for (int i = 0; i < 6; ++i)
+                 PlMain(i)->setText(QString::fromUtf8(kCustomerCounterPrefixes[i]) +
+                                    People(row.Text(QLatin1String(kCustomerCounterColumns[i]))));
+             });
   const bool sums = CheckRightReadSum(kCustomerModule);
   for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
-  const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total,
-                                                     PageAsked(),
-                                                     QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle,
-                                                     [](const QStringList& names) {
+  const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, PageAsked(), q.sql, q.args,
+                                                     fpSpread, kCustomerTitle, [](const QStringList& names) {
                                                        return listcolumns::FieldsOf(names, CustomerColumns());
                                                      });
   // The customer's and the payer's resident numbers.
-  for (int col : {6, 36}) MaskListResidentNoColumn(fpSpread, col);
+  for (const char* field : {"JuminNo", "PayJuminNo"}) MaskListResidentNoColumn(fpSpread, ColumnOf(field));
   askedFirst_ = page.firstRow;
   askedLast_ = page.lastRow;
   ShowStatusPictures();
 }
 
-// The row the last edit opened, by its number.
-void frmCustomer::AfterRefresh() {
+void CustomerListFrame::AfterRefresh() {
   TrapSilently([this] {
     if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
   });
@@ -432,7 +451,7 @@ void frmCustomer::ChkView_Click() {
 void frmCustomer::Grid_Click() {
   if (gBusy != 0 || !ChkView->isChecked()) return;
   bool isKey = false;
-  if (fpSpread->MaxRows() > 0) GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong(&isKey);
+  if (fpSpread->MaxRows() > 0) GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow()).toLongLong(&isKey);
   if (!isKey) {
     ClearSpread(PLViewMac, true);
     return;
@@ -443,51 +462,45 @@ void frmCustomer::Grid_Click() {
 void frmCustomer::LoadRentHistory() {
   BusyGuard busy;
   SetMousePointer(vbHourglass);
-  customerlists::LoadRentHistory(PLViewMac, GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong());
+  const qint64 key = GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow()).toLongLong();
+  OnConnection([&] { customerlists::LoadRentHistory(PLViewMac, key); });
   SetMousePointer(vbDefault);
 }
 
 // --- commands ------------------------------------------------------------------------------
 
-void frmCustomer::RunCommand(int index) {
-  const bool rows = fpSpread->MaxRows() > 0;
-  const int row = fpSpread->ActiveRow();
-  switch (index) {
-    case 0:
-      Trap([this] {
-        auto& editor = forms::Get<dlgUpdateCustomer>();
-        editor.pboolAdd = true;
-        editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
-        editor.ShowModal();
-      });
-      return;
-    case 1: {
-      if (!rows) return;
-      customerlists::EditChosenCustomer(fpSpread, 1, row, this, QString(), [this](const QString&) { BtnSerch_Click(); },
-                                        &nSelRow);
-      return;
-    }
-    case 2:
-      if (!rows) return;
-      customerlists::DeleteCustomer(fpSpread, row, 5, QStringLiteral("님을 삭제하시겠습니까.?"));
-      BtnSerch_Click();
-      return;
-    case 3:
-      ShowMakeExcel(this, QStringLiteral("frmCustomer"), [this] { SetMakeExcelFunc(); }, {});
-      return;
-    case 6:
-      customerlists::SendConsentingSms(fpSpread, 1, 5, 8, kSmsConsentCol);
-      return;
-    case 7:
-      customerlists::SendConsentingMail(fpSpread, 5, 31, kMailConsentCol);
-      return;
-    case 8:
-      Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
-      return;
-    case 9:
-      ShowViewSettings(1);
-      return;
-    case 4: listwindow::PrintGrid(fpSpread, kCustomerModule); return;
-    default: CommonCommand(index); return;
-  }
+void frmCustomer::AddCustomer() {
+  OpenForNew<dlgUpdateCustomer>([this](dlgUpdateCustomer& editor) {
+    editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
+  });
+}
+
+void frmCustomer::ExportList() {
+  ShowMakeExcel(this, QStringLiteral("frmCustomer"), [this] { SetMakeExcelFunc(); }, {});
+}
+
+// --- shared by the customer lists' windows ------------------------------------------
+
+void CustomerListFrame::EditChosenCustomer(const QString& name) {
+  if (fpSpread->MaxRows() == 0) return;
+  customerlists::EditChosenCustomer(fpSpread, KeyColumn(), fpSpread->ActiveRow(), this, name,
+                                    [this](const QString&) { BtnSerch_Click(); }, &nSelRow);
+}
+
+void CustomerListFrame::DeleteChosenCustomer(const QString& question) {
+  if (fpSpread->MaxRows() == 0) return;
+  namespace cl = customerlists;
+  DeleteChosenRow({cl::kDeleteTitle,
+                   QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("CustNm"), fpSpread->ActiveRow()) +
+                       question,
+                   cl::kDeleteTitle, cl::kDeleted, cl::kDeleteChoose, DeleteTexts::Refresh::AfterQuestion},
+                  cl::kDeleteCall);
+}
+
+void CustomerListFrame::SendConsentingSms() {
+  customerlists::SendConsentingSms(fpSpread, KeyColumn(), ColumnOf("CustNm"), ColumnOf("HPhoneNo"), ColumnOf("OK_SMS"));
+}
+
+void CustomerListFrame::SendConsentingMail() {
+  customerlists::SendConsentingMail(fpSpread, ColumnOf("CustNm"), ColumnOf("MailAddr"), ColumnOf("OK_Mail"));
 }

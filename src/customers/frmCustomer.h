@@ -8,10 +8,33 @@
 
 #include <QPixmap>
 #include <QVariantList>
+#include <optional>
 
 class QCheckBox;
 
-class frmCustomer : public ListFrame {
+// What the customer list and the lists by level share: the edit, the delete
+// and the hand-offs of their customers, and the row the last edit opened.
+class CustomerListFrame : public ListFrame {
+  Q_OBJECT
+ public:
+  // The row the last edit opened, by its number: active again after each refresh.
+  int nSelRow = 0;
+
+ protected:
+  using ListFrame::ListFrame;
+  void AfterRefresh() override;
+  // The chosen customer in its editor, this list (named `name`) refreshed
+  // after the save.
+  void EditChosenCustomer(const QString& name);
+  // The delete of the chosen customer (the lists' one rule), asked with
+  // `question` after the customer's name.
+  void DeleteChosenCustomer(const QString& question);
+  // The SMS and e-mail hand-offs of the consenting customers listed.
+  void SendConsentingSms();
+  void SendConsentingMail();
+};
+
+class frmCustomer : public CustomerListFrame {
   Q_OBJECT
  public:
   frmCustomer();
@@ -23,16 +46,26 @@ class frmCustomer : public ListFrame {
   // The export of the list, called back by MakeExcel.
   Q_INVOKABLE void SetMakeExcelFunc();
 
-  void RunCommand(int index) override;
   void ChkView_Click();
   void Grid_Click();
 
-  // The 28 filter arguments of the two list procedures, as the controls stand.
+  // The list's choices as plain values: the search bar, the status and the
+  // customer kind (their box entries, 0 none), the level of the tab and the
+  // branch chosen.
+  struct Filter {
+    listquery::Search search;
+    int status = 0;
+    int custType = 0;
+    std::optional<qint64> level, branch;
+  };
+  // The 28 filter arguments of the two list procedures.
+  static QVariantList Arguments(const Filter& f);
+  // The page procedure with those arguments; the page's rows follow them.
+  static listquery::Query Query(const Filter& f);
+  // The arguments as the controls stand.
   QVariantList FilterArguments() const;
   qint64 AskedFirstRow() const { return askedFirst_; }
   qint64 AskedLastRow() const { return askedLast_; }
-
-  int nSelRow = 0;
 
   // CbSerch: the twelve search fields; tab 0 every level, then one per
   // customer level; PlMain: the six counters.
@@ -51,11 +84,13 @@ class frmCustomer : public ListFrame {
   void SearchList() override;
   // A refused read right also clears the busy state.
   bool MayList() const override;
-  void AfterRefresh() override;
 
  private:
+  Filter Choices() const;
   void ShowStatusPictures();
   void LoadRentHistory();
+  void AddCustomer();
+  void ExportList();
 
   qint64 askedFirst_ = 0, askedLast_ = 0;
 };
@@ -70,9 +105,14 @@ void CopyConsenting(Spread* grid, int consentCol, Spread* into);
 void SendConsentingMail(Spread* grid, int nameCol, int mailCol, int consentCol);
 // The SMS hand-off of the consenting rows, each key once.
 void SendConsentingSms(Spread* grid, int keyCol, int nameCol, int phoneCol, int consentCol);
-// Deletes one customer through sD_Customer after the question; true when the
-// database deleted it. The caller searches again either way.
-bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& module);
+// The delete of a customer through sD_Customer, the lists' one rule, and
+// its texts; the list searches again whatever the answer.
+inline const QString kDeleteCall = QStringLiteral("EXEC sD_Customer ?");
+inline const QString kDeleteTitle = QStringLiteral("고객 삭제");
+inline const QString kDeleteChoose = QStringLiteral("고객삭제 : 삭제하실 대상을 선택하여 주십시오.");
+inline const QString kDeleted = QStringLiteral("삭제완료 : 정상적으로 해당고객이 삭제 되었습니다.");
+// The change of many customers' level at once.
+void ChangeLevels();
 // Opens a stored customer in the editor with "고객 수정", `opener` (named
 // `name`) hearing of the save through `onSaved` (ConnectOpener).
 void EditCustomer(qint64 key, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);

@@ -14,6 +14,7 @@
 #include "customers/dlgUpdateCustomer.h"
 #include "customers/frmCustomer.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -32,30 +33,28 @@ FORM_FACTORY(frmCustomerType);
 
 namespace {
 
-const char* const kCustomerTypeSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "주소",
-                                     "이메일", "예금주명", "예금주주민번호", "계좌(카드)번호", "메모사항"};
-// The columns each search item looks in (a second one for "전화번호" and "주소").
-const char* const kSearchColumns[][2] = {{"C.CustNm", nullptr},   {"C.CustCd", nullptr},     {"C.JuminNo", nullptr},
-                                         {"C.TelNo", "C.HPhoneNo"}, {"C.FaxNo", nullptr},   {"C.Address1", "C.Address2"},
-                                         {"C.MailAddr", nullptr}, {"C.DepositNm", nullptr}, {"C.PayJuminNo", nullptr},
-                                         {"C.AccountNo", nullptr}, {"C.Remark", nullptr}};
-const char* const kDateColumns[] = {nullptr, "C.RegDt", "C.EditDt", "C.ConStartDt", "C.ConEndDt", "C.BirthDt", "C.MarryDt"};
+constexpr int kTypeCmdSendSms = 6;
+constexpr int kTypeCmdSendMail = 7;
+constexpr int kTypeCmdChangeLevels = 8;
 
 }  // namespace
 
 // The caption and the rights follow nType, set before the load.
 frmCustomerType::frmCustomerType()
-    : ListFrame({.name = QStringLiteral("frmCustomerType"),
+    : CustomerListFrame({.name = QStringLiteral("frmCustomerType"),
                  // The rows ask the rights of sModuleCd (RightModule).
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
-                              {8, "일괄변경", 0, Right::Update},
-                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
-                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
-                              {6, "문자발송", 0, Right::Etc},
-                              {7, "메일발송", 0, Right::Etc},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddCustomer(); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosenCustomer(QStringLiteral("frmCustomerType")); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosenCustomer(QStringLiteral("을(를) 삭제하시겠습니까.?")); }},
+                              {kTypeCmdChangeLevels, "일괄변경", 0, Right::Update, [] { customerlists::ChangeLevels(); }},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print,
+                               [this] { listwindow::ExportWithStatusText(fpSpread, this, windowTitle()); }},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print,
+                               [this] { listwindow::PrintGrid(fpSpread, sModuleCd); }},
+                              {kTypeCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendConsentingSms(); }},
+                              {kTypeCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendConsentingMail(); }},
                               {kCmdClose, "닫기(E)"}},
+                 .daysTitle = QStringLiteral(" - 일시검색 -"),
                  .rowHeight = 18,
                  .frozen = 5,
                  .counters = {QString(), QString()},
@@ -80,7 +79,7 @@ frmCustomerType::frmCustomerType()
   });
   connect(CheckBox1, &QCheckBox::clicked, this, [this] {
     if (gBusy != 0) return;
-    for (int c = 7; c <= 9; ++c) {
+    for (int c = ColumnOf("TelNo"); c <= ColumnOf("FaxNo"); ++c) {
       fpSpread->SetCol(c);
       fpSpread->SetColHidden(CheckBox1->isChecked());
     }
@@ -101,18 +100,10 @@ void frmCustomerType::Form_Load() {
 }
 
 void frmCustomerType::LoadFilters() {
-  QStringList fields;
-  for (const char* f : kCustomerTypeSearchFields) fields << QString::fromUtf8(f);
-  SetChoices(CbSerch, fields, 0);
   SetChoices(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
   SetChoices(CbCorpType,
              {QStringLiteral(" - 납부방식 -"), QStringLiteral("계좌이체"), QStringLiteral("신용카드"),
               QStringLiteral("지로수금"), QStringLiteral("방문수금"), QStringLiteral("기타청구")},
-             0);
-  SetChoices(CbDays,
-             {QStringLiteral(" - 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"),
-              QStringLiteral("계약시작일"), QStringLiteral("계약종료일"), QStringLiteral("생일"),
-              QStringLiteral("결혼기념일")},
              0);
   customerlists::LayoutRentHistoryGrid(PLViewMac);
 }
@@ -139,22 +130,45 @@ constexpr quint32 kTypeYellow = Spread::Rgb(255, 255, 214), kTypeBlue = Spread::
 constexpr quint32 kTypeCounts[] = {Spread::Rgb(247, 252, 241), Spread::Rgb(228, 234, 244), Spread::Rgb(247, 252, 241),
                                Spread::Rgb(253, 242, 232)};
 
+// The search fields, each looking in its columns, and the date kinds.
+const lc::Columns kCustomerTypeSearch = {
+    {"고객성명", nullptr, 0, lc::Search | lc::NoColumn, "C.CustNm"},
+    // The number as text, so that part of it finds it.
+    {"고객번호", nullptr, 0, lc::Search | lc::NoColumn, "CAST(C.CustCd AS VARCHAR(255))"},
+    {"주민/사업", nullptr, 0, lc::Search | lc::NoColumn, "C.JuminNo"},
+    {"전화번호", nullptr, 0, lc::Search | lc::NoColumn, "C.TelNo,C.HPhoneNo"},
+    {"팩스번호", nullptr, 0, lc::Search | lc::NoColumn, "C.FaxNo"},
+    {"주소", nullptr, 0, lc::Search | lc::NoColumn, "C.Address1,C.Address2"},
+    {"이메일", nullptr, 0, lc::Search | lc::NoColumn, "C.MailAddr"},
+    {"예금주명", nullptr, 0, lc::Search | lc::NoColumn, "C.DepositNm"},
+    {"예금주주민번호", nullptr, 0, lc::Search | lc::NoColumn, "C.PayJuminNo"},
+    {"계좌(카드)번호", nullptr, 0, lc::Search | lc::NoColumn, "C.AccountNo"},
+    {"메모사항", nullptr, 0, lc::Search | lc::NoColumn, "C.Remark"},
+    {"등록일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.RegDt"},
+    {"수정일시", nullptr, 0, lc::DateKind | lc::NoColumn, "C.EditDt"},
+    {"계약시작일", nullptr, 0, lc::DateKind | lc::NoColumn, "C.ConStartDt"},
+    {"계약종료일", nullptr, 0, lc::DateKind | lc::NoColumn, "C.ConEndDt"},
+    {"생일", nullptr, 0, lc::DateKind | lc::NoColumn, "C.BirthDt"},
+    {"결혼기념일", nullptr, 0, lc::DateKind | lc::NoColumn, "C.MarryDt"},
+};
+
 // The grid's columns, bound to the query's fields by name: the customer's, then
 // the monthly plan's (nType 0) or the coupon's, then the rentals and the stamps;
 // the two consents after the last, laid out hidden.
 lc::Columns CustomerTypeColumns(int nType) {
-  lc::Columns cols = {{"번호", "CustCd", 8.5, lc::Centred},
+  lc::Columns cols = kCustomerTypeSearch;
+  cols += lc::Columns{{"번호", "CustCd", 8.5, lc::Centred},
                       {"상태", "CustStatus", 6, lc::Centred},
-                      {"상태", "CustStatusNm", 8, lc::Centred, nullptr, kTypeYellow},
+                      {"상태", "CustStatusNm", 8, lc::Centred | lc::Hidden, nullptr, kTypeYellow},
                       {"구분", "CustTypeNm", 8, lc::Centred, nullptr, kTypeBlue},
                       {"고객성명", "CustNm", 15, 0, nullptr, kTypeYellow},
                       {"주민/사업", "JuminNo", 11},
                       {"전화번호", "TelNo", 11},
                       {"휴대전화", "HPhoneNo", 11},
                       {"팩스번호", "FaxNo", 11},
-                      {""},
-                      {""},
-                      {"고객등급", "CustLevelNm", 10, lc::Centred, nullptr, kTypeOrange}};
+                      {"", nullptr, 0, lc::Hidden},
+                      {"", nullptr, 0, lc::Hidden},
+                      {"고객등급", "CustLevelNm", 10, lc::Centred | lc::Hidden, nullptr, kTypeOrange}};
   if (nType == 0)
     cols += lc::Columns{{"계산서", "TaxTypeNm", 9, lc::Centred, nullptr, kTypeOrange},
                         {"결제일", "PayDt", 8.5, lc::Centred},
@@ -187,7 +201,7 @@ lc::Columns CustomerTypeColumns(int nType) {
                       {"등록일시", "RegDt", 18},
                       {"수정자", "UpdateAdminNm", 8, lc::Centred},
                       {"수정일시", "EditDt", 18},
-                      {"", "MailAddr"},  // Columns()
+                      {"", "MailAddr", 0, lc::Hidden},
                       {"", "OK_SMS", 0, lc::Hidden},
                       {"", "OK_Mail", 0, lc::Hidden}};
   return cols;
@@ -195,30 +209,14 @@ lc::Columns CustomerTypeColumns(int nType) {
 
 }  // namespace
 
+listcolumns::Columns frmCustomerType::Table(int nType) { return CustomerTypeColumns(nType); }
+
 void frmCustomerType::LayoutGrid() {
-  UseColumns(CustomerTypeColumns(nType));
+  UseColumns(Table(nType));
   ListFrame::LayoutGrid();
-  for (int c : {3, 10, 11, 12, Columns()}) HideCol(fpSpread, c);
 }
 
-void frmCustomerType::SearchList() {
-  const int level = nType == 0 ? 53 : 54;
-  if (CheckRightReadSum(sModuleCd)) {
-    QString sql = QStringLiteral("SELECT COUNT(*) AS Cnt, COALESCE(SUM(CASE WHEN CustStatus = '0' THEN "
-                                 "COALESCE(%1, 0) ELSE 0 END), 0) AS Amt FROM Customer WHERE CustLevel = ?")
-                      .arg(nType == 0 ? QStringLiteral("PayAmt") : QStringLiteral("TCpCnt"));
-    QVariantList params{level};
-    listwindow::AddOwnBranch(sql, params, QStringLiteral("AgentCd"));
-    if (DBOpenRecordset(sql, params) && !gAdoRs->Eof()) {
-      PlMain(0)->setText(QStringLiteral("고객명수 : ") + GroupedNumber(gAdoRs->Int(QStringLiteral("Cnt"))) +
-                         QStringLiteral(" 명"));
-      PlMain(1)->setText((nType == 0 ? QStringLiteral("총출금액 : ") : QStringLiteral("쿠폰횟수 : ")) +
-                         GroupedNumber(gAdoRs->Int(QStringLiteral("Amt"))) +
-                         (nType == 0 ? QStringLiteral(" 원") : QStringLiteral(" 회")));
-    }
-  }
-  if (!CheckRightRead(sModuleCd)) return;
-  const adodb::Dialect& dialect = DBDialect();
+listquery::Query frmCustomerType::Query(const Filter& f) {
   auto sys = [](const char* g, const char* c) {
     return QStringLiteral("COALESCE(func_GetSysCodeName('%1', C.%2), '')").arg(QLatin1String(g), QLatin1String(c));
   };
@@ -226,7 +224,7 @@ void frmCustomerType::SearchList() {
                    sys("12", "CustType") + QStringLiteral(" AS CustTypeNm"), QStringLiteral("C.CustNm"), QStringLiteral("C.JuminNo"),
                    QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo"), QStringLiteral("C.FaxNo"),
                    QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.CustLevel), '') AS CustLevelNm")};
-  if (nType == 0)
+  if (f.nType == 0)
     // "계산서" shows the tax-invoice mode, as in the customer list.
     cols << sys("14", "TaxType") + QStringLiteral(" AS TaxTypeNm") << QStringLiteral("CASE WHEN C.PayDt > 0 THEN C.PayDt END AS PayDt")
          << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt") << QStringLiteral("C.PayAmt")
@@ -248,110 +246,64 @@ void frmCustomerType::SearchList() {
        << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd) AS UpdateAdminNm")
        << QStringLiteral("C.EditDt")
        << QStringLiteral("C.MailAddr") << QStringLiteral("C.OK_SMS") << QStringLiteral("C.OK_Mail");
-  QStringList conds{QStringLiteral("C.CustLevel = ?")};
-  QVariantList params{level};
-  const QString text = TxtSerch->text().trimmed();
-  const int field = CbSerch->currentIndex();
-  if (!text.isEmpty() && field >= 0 && field < 11) {
-    QStringList any;
-    for (const char* col : kSearchColumns[field]) {
-      if (!col) continue;
-      any << dialect.Contains(QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(255)), '')").arg(QLatin1String(col)));
-      params << text;
-    }
-    conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
+  listquery::Query q{QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM Customer C")};
+  q.Where(QStringLiteral("C.CustLevel = ?"), {f.nType == 0 ? 53 : 54});
+  listquery::AddSearchConditions(kCustomerTypeSearch, f.search, q);
+  if (f.status > 0) q.Where(QStringLiteral("C.CustStatus = ?"), {QString::number(f.status - 1)});
+  if (f.payType > 0) q.Where(QStringLiteral("C.PayType = ?"), {QString::number(f.payType)});
+  if (f.branch) q.Where(QStringLiteral("C.AgentCd = ?"), {*f.branch});
+  if (f.tabKey) q.Where(f.nType == 0 ? QStringLiteral("C.PayDt = ?") : QStringLiteral("C.Coupon = ?"), {*f.tabKey});
+  q.OrderBy(QStringLiteral("C.CustStatus, C.CustNm, C.AgentCd, C.CustCd"));
+  return q;
+}
+
+frmCustomerType::Filter frmCustomerType::Choices() const {
+  Filter f{nType, SearchChoice(), CbStatus->currentIndex(), CbCorpType->currentIndex()};
+  if (CbTaxType->currentIndex() > 0 && CbTaxType->currentData().toLongLong() != 9999)
+    f.branch = CbTaxType->currentData().toLongLong();
+  if (TabControl->Tab() > 0) f.tabKey = TabKey();
+  return f;
+}
+
+void frmCustomerType::SearchList() {
+  const int level = nType == 0 ? 53 : 54;
+  if (CheckRightReadSum(sModuleCd)) {
+    QString sql = QStringLiteral("SELECT COUNT(*) AS Cnt, COALESCE(SUM(CASE WHEN CustStatus = '0' THEN "
+                                 "COALESCE(%1, 0) ELSE 0 END), 0) AS Amt FROM Customer WHERE CustLevel = ?")
+                      .arg(nType == 0 ? QStringLiteral("PayAmt") : QStringLiteral("TCpCnt"));
+    QVariantList params{level};
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("AgentCd"));
+    DBReadRows(sql, params, [this](const adodb::Cursor& row) {
+      PlMain(0)->setText(QStringLiteral("고객명수 : ") + GroupedNumber(row.Int(row.Column(QStringLiteral("Cnt")))) +
+                         QStringLiteral(" 명"));
+      PlMain(1)->setText((nType == 0 ? QStringLiteral("총출금액 : ") : QStringLiteral("쿠폰횟수 : ")) +
+                         GroupedNumber(row.Int(row.Column(QStringLiteral("Amt")))) +
+                         (nType == 0 ? QStringLiteral(" 원") : QStringLiteral(" 회")));
+    });
   }
-  const int days = CbDays->currentIndex();
-  if (days >= 1 && days <= 6) {
-    conds << QStringLiteral("substr(%1, 1, 10) >= ? AND substr(%1, 1, 10) <= ?").arg(QLatin1String(kDateColumns[days]));
-    params << DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"))
-           << DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
-  }
-  if (CbStatus->currentIndex() > 0) {
-    conds << QStringLiteral("C.CustStatus = ?");
-    params << QString::number(CbStatus->currentIndex() - 1);
-  }
-  if (CbCorpType->currentIndex() > 0) {
-    conds << QStringLiteral("C.PayType = ?");
-    params << QString::number(CbCorpType->currentIndex());
-  }
-  if (CbTaxType->currentIndex() > 0 && CbTaxType->currentData().toLongLong() != 9999) {
-    conds << QStringLiteral("C.AgentCd = ?");
-    params << CbTaxType->currentData().toLongLong();
-  }
-  if (TabControl->Tab() > 0) {
-    conds << (nType == 0 ? QStringLiteral("C.PayDt = ?") : QStringLiteral("C.Coupon = ?"));
-    params << TabKey();
-  }
-  if (FillRows(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                   QStringLiteral(" FROM Customer C WHERE ") + conds.join(QStringLiteral(" AND ")) +
-                   QStringLiteral(" ORDER BY C.CustStatus, C.CustNm, C.AgentCd, C.CustCd"),
-               params)) {
-    MaskListResidentNoColumn(fpSpread, 6);
-    if (nType == 0) MaskListResidentNoColumn(fpSpread, 24);  // the payer's
+  if (!CheckRightRead(sModuleCd)) return;
+  if (FillRows(Query(Choices()))) {
+    MaskListResidentNoColumn(fpSpread, ColumnOf("JuminNo"));
+    if (nType == 0) MaskListResidentNoColumn(fpSpread, ColumnOf("PayJuminNo"));  // the payer's
+    const int statusCol = ColumnOf("CustStatus");
     for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
-      const QString code = GetCellText(fpSpread, 2, r);
+      const QString code = GetCellText(fpSpread, statusCol, r);
       if (code == QLatin1String("0") || code == QLatin1String("1"))
-        SetCellPicture(fpSpread, 2, r, ImgStatus.at(code.toInt()));
+        SetCellPicture(fpSpread, statusCol, r, ImgStatus.at(code.toInt()));
     }
     ShowRecordCount(windowTitle(), fpSpread->MaxRows(), 0);
   }
 }
 
-void frmCustomerType::AfterRefresh() {
-  TrapSilently([this] {
-    if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
-  });
-}
-
 void frmCustomerType::Grid_Click() {
   if (gBusy != 0 || !ChkView->isChecked()) return;
-  const QString key = fpSpread->MaxRows() > 0 ? GetCellText(fpSpread, 1, fpSpread->ActiveRow()) : QString();
+  const QString key = fpSpread->MaxRows() > 0 ? GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow()) : QString();
   if (key.isEmpty()) {
     ClearSpread(PLViewMac, true);
     return;
   }
   BusyGuard busy;
-  customerlists::LoadRentHistory(PLViewMac, key.toLongLong());
+  OnConnection([&] { customerlists::LoadRentHistory(PLViewMac, key.toLongLong()); });
 }
 
-void frmCustomerType::RunCommand(int index) {
-  const bool rows = fpSpread->MaxRows() > 0;
-  const int row = fpSpread->ActiveRow();
-  const int mailCol = Columns(), smsConsent = Columns() + 1, mailConsent = Columns() + 2;
-  switch (index) {
-    case 0:
-      Trap([] {
-        auto& editor = forms::Get<dlgUpdateCustomer>();
-        editor.pboolAdd = true;
-        editor.ShowModal();
-      });
-      return;
-    case 1: {
-      if (!rows) return;
-      customerlists::EditChosenCustomer(fpSpread, 1, row, this, QStringLiteral("frmCustomerType"),
-                                        [this](const QString&) { BtnSerch_Click(); }, &nSelRow);
-      return;
-    }
-    case 2:
-      if (!rows) return;
-      // The customer list's one rule (sD_Customer), not a delete of its own.
-      customerlists::DeleteCustomer(fpSpread, row, 5, QStringLiteral("을(를) 삭제하시겠습니까.?"));
-      BtnSerch_Click();
-      return;
-    case 3:
-      listwindow::ExportWithStatusText(fpSpread, this, windowTitle());
-      return;
-    case 4: listwindow::PrintGrid(fpSpread, sModuleCd); return;
-    case 6:
-      customerlists::SendConsentingSms(fpSpread, 1, 5, 8, smsConsent);
-      return;
-    case 7:
-      customerlists::SendConsentingMail(fpSpread, 5, mailCol, mailConsent);
-      return;
-    case 8:
-      Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
-      return;
-    default: CommonCommand(index); return;
-  }
-}
+void frmCustomerType::AddCustomer() { OpenForNew<dlgUpdateCustomer>({}); }

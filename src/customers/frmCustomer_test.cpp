@@ -1,10 +1,12 @@
 // The customer list: paging, the filter arguments and the rules of the list
 // procedures, rights, delete and the consent of the hand-offs.
 #include "customers/frmCustomer.h"
+#include "customers/frmRenterPoint.h"
 #include "customers/dlgUpdateCustomerSub.h"
 #include "customers/dlgUpdateCustomerLevel.h"
 #include "customers/dlgSerchCustom.h"
 
+#include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/ModIni.h"
 #include "core/ModMakeSMS.h"
@@ -18,6 +20,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -426,6 +429,80 @@ TEST_F(CustomerListTest, BothListsLayTheirSideGridOutAlike) {
   level.Load();
   check(level.PLViewMac);
   level.Unload();
+}
+
+// The point history's query without a window: each entry under its
+// captions, newest first; a phone sought with or without its dashes in
+// either number, the kind, and the period on the chosen date kind.
+TEST_F(CustomerListTest, ThePointQueryReadsUnderTheCaptionsAndNarrowsByEachChoice) {
+  const int kim = AddCustomer("김적립", "HPhoneNo", "010-1234-5678");
+  const int lee = AddCustomer("이사용", "TelNo", "02-555-0101");
+  Exec("INSERT INTO RentPoint (CustCd, PType, PointDt, PContent, PPoint, PRegDt) VALUES "
+       "(?, '0', '2026-12-01 10:00:00', '대여적립', 1500, '2026-12-01 10:00:00'), "
+       "(?, '1', '2026-12-10', '대여사용', 700, '2026-12-15 09:00:00')",
+       {kim, lee});
+  ASSERT_TRUE(DBOpenConnection());
+  const listcolumns::Columns grid = listcolumns::GridColumns(frmRenterPoint::Table());
+  const auto names = [&](const frmRenterPoint::Filter& f) {
+    QStringList out;
+    for (const QStringList& row : listquery::Rows(frmRenterPoint::Query(f), frmRenterPoint::Table()))
+      out << row.value(listcolumns::ColumnOf(frmRenterPoint::Table(), "CustNm") - 1);
+    return out;
+  };
+  const QDate first(2026, 12, 1), tenth(2026, 12, 10);
+  const struct {
+    const char* what;
+    frmRenterPoint::Filter filter;
+    QStringList names;
+  } cases[] = {
+      {"all, newest first", {}, {"이사용", "김적립"}},
+      {"mobile without dashes", {.search = {.field = 1, .text = "01012345678"}}, {"김적립"}},
+      {"phone with dashes", {.search = {.field = 1, .text = "555-0101"}}, {"이사용"}},
+      {"dashes alone", {.search = {.field = 1, .text = "--"}}, {"이사용", "김적립"}},
+      {"name", {.search = {.field = 0, .text = "적립"}}, {"김적립"}},
+      {"used", {.kind = 2}, {"이사용"}},
+      {"issued in the period", {.search = {.dayKind = 1, .from = first, .to = tenth}}, {"이사용", "김적립"}},
+      {"registered in the period", {.search = {.dayKind = 2, .from = first, .to = tenth}}, {"김적립"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(names(c.filter), c.names) << c.what;
+  const QList<QStringList> rows = listquery::Rows(frmRenterPoint::Query({.kind = 1}), frmRenterPoint::Table());
+  ASSERT_EQ(rows.size(), 1);
+  QHash<QString, QString> shown;
+  for (int c = 0; c < grid.size(); ++c)
+    if (!grid[c].caption.isEmpty()) shown[grid[c].caption] = rows[0].value(c);
+  EXPECT_EQ(shown.value("발행일시"), "2026-12-01 10:00:00");
+  EXPECT_EQ(shown.value("적립/사용내용"), "대여적립");
+  EXPECT_EQ(shown.value("고객성명"), "김적립");
+  EXPECT_EQ(shown.value("포인트"), "1500");
+  EXPECT_EQ(shown.value("휴대번호"), "010-1234-5678");
+  DBCloseAll();
+  // The window sums the listed points by their kind.
+  auto& w = forms::Get<frmRenterPoint>();
+  w.Load();
+  w.Activate();
+  w.TabControl->SetTab(0);
+  w.TabControl_Click();
+  EXPECT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(w.PlMain(0)->text(), "적립포인트 : 1,500");
+  EXPECT_EQ(w.PlMain(1)->text(), "사용포인트 : 700");
+  w.Unload();
+}
+
+// The lists by level seek a customer's number as text: part of it finds it.
+TEST_F(CustomerListTest, ALevelListFindsACustomerByPartOfItsNumber) {
+  Exec("INSERT INTO Customer (CustCd, CustNm, CustStatus, CustLevel) VALUES (4321, '정액갑', '0', 53), "
+       "(1234, '정액을', '0', 53), (4322, '쿠폰병', '0', 54)");
+  ASSERT_TRUE(DBOpenConnection());
+  const auto keys = [](const QString& text) {
+    QStringList out;
+    const frmCustomerType::Filter f{.nType = 0, .search = {.field = 1, .text = text}};
+    for (const QStringList& row : listquery::Rows(frmCustomerType::Query(f), frmCustomerType::Table(0)))
+      out << row.value(0);
+    return out;
+  };
+  EXPECT_EQ(keys("432"), QStringList{"4321"});
+  EXPECT_EQ(keys("2"), (QStringList{"4321", "1234"}));
+  DBCloseAll();
 }
 
 }  // namespace

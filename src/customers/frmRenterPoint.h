@@ -9,7 +9,16 @@ class frmRenterPoint : public ListFrame {
  public:
   frmRenterPoint();
 
-  void RunCommand(int index) override;
+  // The list's choices as plain values: the search bar and the kind (0
+  // both, 1 earned, 2 used).
+  struct Filter {
+    listquery::Search search;
+    int kind = 0;
+  };
+  static listquery::Query Query(const Filter& f);
+  // Its columns, bound to the query's fields by name.
+  static const listcolumns::Columns& Table();
+
   // Tab 0 every day, 1 today, 2 yesterday, 3 this month: the period, then the refresh.
   void TabControl_Click() override;
 
@@ -17,10 +26,11 @@ class frmRenterPoint : public ListFrame {
   ControlArray<QComboBox> CbPayType;  // 0 the kind: earned or used
 
  protected:
-  void LayoutGrid() override;
   void LoadFilters() override;
   void SearchList() override;
 
  private:
   void SetMonth();
+  void OpenCustomer();
+  void SendSms();
 };
