@@ -485,7 +485,7 @@ void frmCustomer::RunCommand(int index) {
       Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
       return;
     case 9:
-      ShowViewSettings(1);
+      ShowViewSettings(1, *this, fpSpread, [this] { UseColView(); });
       return;
     case 4: listwindow::PrintGrid(fpSpread, kCustomerModule); return;
     default: CommonCommand(index); return;

@@ -296,7 +296,7 @@ void frmCompany::RunCommand(int index) {
                       QStringLiteral("EXEC sD_Company ?"));
       return;
     case 6:
-      ShowViewSettings(2);
+      ShowViewSettings(2, *this, fpSpread, [this] { UseColView(); });
       return;
     case 7:
       Trap([this] { SendSMSGrid(fpSpread, 1, 4, 11, false, 0); });
