@@ -343,9 +343,8 @@ frmGood_Sub::Filter frmGood_Sub::ListFilter() const {
 }
 
 QVariantList frmGood_Sub::Arguments(const Filter& f) {
-  const listcolumns::Columns table = GoodSubColumns();
-  const int fields = int(listcolumns::Captions(table, listcolumns::Search).size());
-  const int kinds = int(listcolumns::Captions(table, listcolumns::DateKind).size());
+  static const int fields = int(listcolumns::Captions(GoodSubColumns(), listcolumns::Search).size());
+  static const int kinds = int(listcolumns::Captions(GoodSubColumns(), listcolumns::DateKind).size());
   QVariantList a(fields + 2 * kinds + 11);
   const QString text = f.search.text.trimmed();
   if (!text.isEmpty() && f.search.field >= 0 && f.search.field < fields) a[f.search.field] = text;

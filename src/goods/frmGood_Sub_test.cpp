@@ -13,6 +13,7 @@
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "tests/support/FakeForm.h"
+#include "tests/support/ListRows.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QCheckBox>
@@ -474,12 +475,8 @@ TEST_F(GoodsListTest, APageOfTheListQueryGivesEachValueUnderItsCaptionWithoutAWi
   AddGoods(1, "조명세트", "1", 2, "G000000013");
   Exec("UPDATE Good_Sub SET BarCode = 'B-77', SerialNo = 'S-1' WHERE GoodNm = '조명세트'");
   const listcolumns::Columns table = frmGood_Sub::Columns();
-  const listcolumns::Columns grid = listcolumns::GridColumns(table);
   auto under = [&](const QStringList& row, const QString& caption) {
-    for (int c = 0; c < grid.size(); ++c)
-      if (grid[c].caption == caption) return row.value(c);
-    ADD_FAILURE() << caption.toStdString();
-    return QString();
+    return testsupport::CellUnder(table, row, caption);
   };
   auto page = [&](const frmGood_Sub::Filter& f) {
     listquery::Query q = frmGood_Sub::Query(f);

@@ -3,6 +3,7 @@
 
 #include "goods/dlgUpdateGood_Sub.h"
 #include "goods_trade/GoodsSaleTest.h"
+#include "tests/support/ListRows.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -208,12 +209,8 @@ TEST_F(GoodBuyTest, TheLedgerQueryGivesEachValueUnderItsCaptionWithoutAWindow) {
   const int b = Good("b", 2000, "2", "2024-03-03", 32);
   Exec("UPDATE Good_Sub SET SerialNo = 'SN-9', Remark = '메모' WHERE GoodCd = ?", {b});
   const listcolumns::Columns& table = goodsbuy::LedgerColumns();
-  const listcolumns::Columns grid = listcolumns::GridColumns(table);
   auto under = [&](const QStringList& row, const QString& caption) {
-    for (int c = 0; c < grid.size(); ++c)
-      if (grid[c].caption == caption) return row.value(c);
-    ADD_FAILURE() << caption.toStdString();
-    return QString();
+    return testsupport::CellUnder(table, row, caption);
   };
   auto names = [&](const goodsbuy::LedgerFilter& f) {
     QStringList out;

@@ -148,9 +148,9 @@ frmGoodSale::Filter frmGoodSale::ListFilter() const {
 QVariantList frmGoodSale::ListArgs(const Filter& f) {
   QVariantList args;
   const QString text = f.search.text.trimmed();
-  const int fields = int(listcolumns::Captions(GoodSaleColumns(), listcolumns::Search).size());
+  static const int fields = int(listcolumns::Captions(GoodSaleColumns(), listcolumns::Search).size());
   for (int i = 0; i < fields; ++i) args << (f.search.field == i && !text.isEmpty() ? QVariant(text) : QVariant());
-  const int kinds = int(listcolumns::Captions(GoodSaleColumns(), listcolumns::DateKind).size());
+  static const int kinds = int(listcolumns::Captions(GoodSaleColumns(), listcolumns::DateKind).size());
   for (int i = 1; i <= kinds; ++i)
     for (const QDate& day : {f.search.from, f.search.to})
       args << (f.search.dayKind == i ? QVariant(day.toString(QStringLiteral("yyyyMMdd"))) : QVariant());
