@@ -139,7 +139,7 @@ frmGoodSale::Filter frmGoodSale::ListFilter() const {
   f.search = SearchChoice();
   f.send = CbSend->currentIndex();
   if (CbAdmin->currentIndex() > 0) f.admin = CbAdmin->currentData().toLongLong();
-  if (gAgentCd != 0) f.agent = gAgentCd;
+  if (gAgentCd != 0) f.agent = qint64(gAgentCd);
   else if (CbAgent->currentIndex() > 0) f.agent = CbAgent->currentData().toLongLong();
   f.tab = TabControl->Tab();
   return f;
@@ -155,8 +155,7 @@ QVariantList frmGoodSale::ListArgs(const Filter& f) {
     for (const QDate& day : {f.search.from, f.search.to})
       args << (f.search.dayKind == i ? QVariant(day.toString(QStringLiteral("yyyyMMdd"))) : QVariant());
   args << (f.send > 0 ? QVariant(QString::number(f.send - 1)) : QVariant());
-  args << (f.admin != 0 ? QVariant(f.admin) : QVariant());
-  args << (f.agent != 0 ? QVariant(f.agent) : QVariant());
+  args << f.admin << f.agent;
   args << (f.tab > 0 ? QVariant(QString::number(f.tab)) : QVariant());
   return args;
 }

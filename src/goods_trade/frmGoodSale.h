@@ -18,14 +18,14 @@ class frmGoodSale : public ListFrame {
   void TabControl_Click() override;
 
   // The list's conditions as plain values: the search bar, the tax-invoice
-  // state (0 any, 1 not issued, 2 issued), the seller, the branch (the
-  // user's own for a branch user) and the tab (0 all, 1 paid, 2 unpaid); 0
-  // is no condition.
+  // state (0 any, 1 not issued, 2 issued), the seller and the branch (the
+  // user's own for a branch user; null: any) and the tab (0 all, 1 paid,
+  // 2 unpaid).
   struct Filter {
     listquery::Search search;
     int send = 0;
-    qint64 admin = 0;
-    qint64 agent = 0;
+    QVariant admin;
+    QVariant agent;
     int tab = 0;
   };
   Filter ListFilter() const;
