@@ -56,8 +56,8 @@ constexpr quint32 kGoodSubTint = Spread::Rgb(241, 243, 250);
 const QList<int> kGoodSubNeverShown = {1, 3, 4, 5, 6};
 
 // The commands beyond the common ones.
-constexpr int kCmdDeleteFound = 6;
-constexpr int kCmdViewSettings = 8;
+constexpr int kGoodSubDeleteFound = 6;
+constexpr int kGoodSubViewSettings = 8;
 const char* const kGoodSubCounterPrefixes[] = {"전체상품 : ", "당월등록 : ", "본사상품 : ", "지점상품 : ",
                                         "정  상 : ",   "수리중 : ",   "매  각 : ",   "폐  기 : ",
                                         "제  외 : ",   "내부용 : ",   "도난/파손 : ", "판매용 : "};
@@ -107,7 +107,8 @@ int StatusIcon(const QString& statusName) {
 listcolumns::Columns GoodSubColumns() {
   namespace lc = listcolumns;
   lc::Columns cols;
-  for (const char* field : {"상품명칭", "상품번호", "상품특징", "시리얼넘버", "바코드번호", "구성품목", "상품설명", "비고사항"})
+  for (const char* field :
+       {"상품명칭", "상품번호", "상품특징", "시리얼넘버", "바코드번호", "구성품목", "상품설명", "비고사항"})
     cols << lc::Column{field, nullptr, 0, lc::NoColumn | lc::Search};
   for (const char* kind : {"등록일시", "수정일시", "구입일시", "제조일시"})
     cols << lc::Column{kind, nullptr, 0, lc::NoColumn | lc::DateKind};
@@ -169,9 +170,9 @@ frmGood_Sub::frmGood_Sub()
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print,
                                [this] { listwindow::PrintGrid(fpSpread, kGoodSubModule); }, false, kGoodSubModule},
                               {kCmdClose, "닫기(E)"},
-                              {kCmdDeleteFound, "일괄삭제", 0, Right::Delete, [this] { DeleteFound(); }, false,
+                              {kGoodSubDeleteFound, "일괄삭제", 0, Right::Delete, [this] { DeleteFound(); }, false,
                                kGoodSubModule},
-                              {kCmdViewSettings, "보기설정", 0, Right::Update,
+                              {kGoodSubViewSettings, "보기설정", 0, Right::Update,
                                [this] { ShowViewSettings(0, *this, fpSpread, [this] { UseColView(); }); }, false,
                                kGoodSubModule}},
                  .rowHeight = 18,
@@ -196,7 +197,7 @@ frmGood_Sub::frmGood_Sub()
     connect(b, &QPushButton::clicked, this, [this, i] { BtnSubFunc_Click(i); });
   }
   LeadToolbar(lead, 12);
-  BtnFunc(kCmdDeleteFound)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
+  BtnFunc(kGoodSubDeleteFound)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
   ChkView = new QCheckBox(QStringLiteral(" 대여요금만 보기"), this);
   AddToTitleBar(ChkView);
 

@@ -37,7 +37,7 @@ const QString kGoodBuyTitles[3] = {QStringLiteral("  -  대분류  -"), QStringL
                                    QStringLiteral("  -  소분류  -")};
 const QString kGoodBuyAgentTitle = QStringLiteral("  -  영업소  -");
 // The item opens in the goods editor, at the first button.
-constexpr int kCmdOpenItem = 0;
+constexpr int kGoodBuyOpenItem = 0;
 
 // VAT and net of a purchase, one expression for the rows and the totals:
 // "포함" (1) the VAT in the amount, A/11 rounded; "없음" (0) none; any other
@@ -142,7 +142,7 @@ frmGoodBuy::frmGoodBuy()
     : ListFrame({.name = QStringLiteral("frmGoodBuy"),
                  .title = kGoodBuyTitle,
                  .module = kGoodBuyModule,
-                 .commands = {{kCmdOpenItem, "확인(F3)", Qt::Key_F3, Right::Update, [this] { EditItem(); }},
+                 .commands = {{kGoodBuyOpenItem, "확인(F3)", Qt::Key_F3, Right::Update, [this] { EditItem(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
@@ -155,7 +155,7 @@ frmGoodBuy::frmGoodBuy()
                  .countersBelow = true,
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::ByKeyElseRow,
-                 .doubleClick = kCmdOpenItem}) {
+                 .doubleClick = kGoodBuyOpenItem}) {
   PlTile = Panel1;
   for (int i = 0; i < 3; ++i) {
     CbGoods.Set(i, AddFilter(false));

@@ -37,8 +37,8 @@ const QString kGoodSaleTitle = QStringLiteral("판매관리");
 const QString kGoodSaleAgentTitle = QStringLiteral("   -  영업소  -");
 const QString kGoodSaleAdminTitle = QStringLiteral("   -  판매자  -");
 // The statement and the tax invoice, shown and refused after their right.
-constexpr int kCmdStatement = 4;
-constexpr int kCmdTaxInvoice = 6;
+constexpr int kGoodSaleStatement = 4;
+constexpr int kGoodSaleTaxInvoice = 6;
 
 // The grid's columns by the fields of the sales statement; the two captions
 // of the goods settings. The search fields and the date kinds are the list
@@ -96,8 +96,10 @@ frmGoodSale::frmGoodSale()
                               {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosen(); }},
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosen(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
-                              {kCmdStatement, "명 세 서", 0, Right::None, [this] { SayNotSupported(kCmdStatement); }},
-                              {kCmdTaxInvoice, "계 산 서", 0, Right::None, [this] { SayNotSupported(kCmdTaxInvoice); }},
+                              {kGoodSaleStatement, "명 세 서", 0, Right::None,
+                               [this] { SayNotSupported(kGoodSaleStatement); }},
+                              {kGoodSaleTaxInvoice, "계 산 서", 0, Right::None,
+                               [this] { SayNotSupported(kGoodSaleTaxInvoice); }},
                               {kCmdClose, "닫기(E)"}},
                  .columns = GoodSaleColumns(),
                  .daysChosen = 1,

@@ -40,7 +40,7 @@ const QString kGoodStockAgentTitle = QStringLiteral("       --  영업소  --");
 // The rows a search shows at once: more than a screen holds.
 constexpr int kGoodStockFirstRows = 100;
 // A new issue, beside the new receipt of the first button.
-constexpr int kCmdNewIssue = 6;
+constexpr int kGoodStockNewIssue = 6;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ frmGoodStock::frmGoodStock()
                  .title = kGoodStockTitle,
                  .module = kGoodStockModule,
                  .commands = {{kCmdAdd, "입고(F1)", Qt::Key_F1, Right::Insert, [this] { NewStock(0); }},
-                              {kCmdNewIssue, "출고(F2)", Qt::Key_F2, Right::Insert, [this] { NewStock(1); }},
+                              {kGoodStockNewIssue, "출고(F2)", Qt::Key_F2, Right::Insert, [this] { NewStock(1); }},
                               {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosen(); }},
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosen(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, [this] { ExportWhole(kCmdExcel); }},
@@ -157,14 +157,11 @@ void frmGoodStock::TabControl_Click() {
   BtnSerch_Click();
 }
 
+// The row's insert right has been granted.
 void frmGoodStock::NewStock(int inOut) {
-  if (!CheckRightInsert(kGoodStockModule)) return;
-  Trap([&] {
-    auto& editor = forms::Get<dlgUpdateGoodStock>();
-    editor.pboolAdd = true;
+  OpenForNew<dlgUpdateGoodStock>([&](dlgUpdateGoodStock& editor) {
     editor.pInOutType = inOut;
     editor.ConnectOpener(this, Name(), [this](const QString&) { BtnSerch_Click(); });
-    editor.ShowModal();
   });
 }
 
