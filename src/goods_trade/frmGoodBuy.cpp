@@ -195,7 +195,7 @@ void frmGoodBuy::FillCombos() {
 void frmGoodBuy::Form_Unload(bool&) {
   // The goods editor only hides after a save: it goes with the ledger.
   TrapSilently([] {
-    if (Form* editor = forms::Find(QStringLiteral("dlgUpdateGood_Sub")); editor && editor->IsLoaded()) editor->Unload();
+    if (auto* editor = forms::Existing<dlgUpdateGood_Sub>(); editor && editor->IsLoaded()) editor->Unload();
   });
 }
 

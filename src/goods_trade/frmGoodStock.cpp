@@ -14,7 +14,6 @@
 #include "goods_trade/dlgUpdateGoodStock.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
