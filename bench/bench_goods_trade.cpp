@@ -102,12 +102,12 @@ void BM_GoodsSaleListBuyer(benchmark::State& state) {
 // into a grid of its 23 columns, then the totals into a recordset.
 void BM_GoodsLedgerMonth(benchmark::State& state) {
   goodsbuy::LedgerFilter f;
-  f.dayKind = 1;
-  f.first = Ymd(MonthStart());
-  f.last = Ymd(Today());
-  QVariantList rows, totals;
-  const QString rowsSql = goodsbuy::LedgerSql(f, &rows);
-  const QString totalsSql = goodsbuy::LedgerTotalsSql(f, &totals);
+  f.search.dayKind = 1;
+  f.search.from = MonthStart();
+  f.search.to = Today();
+  const listquery::Query rowsQuery = goodsbuy::LedgerQuery(f), totalsQuery = goodsbuy::LedgerTotalsQuery(f);
+  const QString rowsSql = rowsQuery.Text(), totalsSql = totalsQuery.Text();
+  const QVariantList rows = rowsQuery.args, totals = totalsQuery.args;
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
   Spread grid;
@@ -161,12 +161,11 @@ void BM_GoodsStockListOpen(benchmark::State& state) {
 void BM_GoodsStockListMonth(benchmark::State& state) {
   goodsstock::StockListFilter f;
   f.tab = 1;
-  f.days = 1;
-  f.first = Ymd(MonthStart());
-  f.last = Ymd(Today());
-  QVariantList params;
-  const QString sql = goodsstock::StockListSql(f, &params);
-  ThroughLayer(state, {{sql, params}});
+  f.search.dayKind = 1;
+  f.search.from = MonthStart();
+  f.search.to = Today();
+  const listquery::Query q = goodsstock::StockListQuery(f);
+  ThroughLayer(state, {{q.Text(), q.args}});
 }
 
 void StockSumYear(benchmark::State& state, int grouping) {

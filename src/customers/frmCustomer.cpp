@@ -209,7 +209,7 @@ frmCustomer::frmCustomer()
                                [this] { listwindow::PrintGrid(fpSpread, kCustomerModule); }, false, kCustomerModule},
                               {kCustomerCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendConsentingSms(); }, false, kCustomerModule},
                               {kCustomerCmdSendMail, "메일발송", 0, Right::Etc, [this] { SendConsentingMail(); }, false, kCustomerModule},
-                              {kCustomerCmdViewSettings, "보기설정", 0, Right::Update, [] { ShowViewSettings(1); }, false,
+                              {kCustomerCmdViewSettings, "보기설정", 0, Right::Update, [this] { ShowViewSettings(1, *this, fpSpread, [this] { UseColView(); }); }, false,
                                kCustomerModule},
                               {kCmdClose, "닫기(E)"}},
                  .daysTitle = QStringLiteral(" - 일시검색 -"),

@@ -7,6 +7,9 @@
 #include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormRegistry.h"
+
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -79,3 +82,15 @@ class GoodCategoryEditor : public Form {
   int storedOrder_ = 0;
   OpenerLink link_;
 };
+
+// A new category in the editor `Editor`: `opener`, named `name`, hears of
+// its save through `onSaved`; `ready` gives it its parents; then it is shown.
+template <class Editor>
+void OpenNewCategory(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved,
+                     const std::function<void(Editor&)>& ready = {}) {
+  auto& editor = forms::Get<Editor>();
+  editor.pboolAdd = true;
+  editor.ConnectOpener(opener, name, std::move(onSaved));
+  if (ready) ready(editor);
+  editor.ShowModal();
+}

@@ -723,13 +723,14 @@ bool dlgUpdateGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
-QString dlgUpdateGood_Sub::ItemKey() const { return TagOf(txtUpdate(0)).trimmed(); }
+QString dlgUpdateGood_Sub::ItemKey() const { return record.key.trimmed(); }
 
 // --- loading ------------------------------------------------------------------
 
 // Every field of the item, the lists' selections, the audit lines and the
 // picture back to an empty item (the lists keep their entries).
 void dlgUpdateGood_Sub::ClearItem() {
+  record = {};
   for (int i : txtUpdate.Indexes()) {
     txtUpdate(i)->clear();
     SetTagOf(txtUpdate(i), QString());
@@ -838,6 +839,8 @@ bool dlgUpdateGood_Sub::FillFromRecord() {
   // Everything is read before the lists are filled: they replace gAdoRs.
   ClearItem();
   ResetHistory();
+  record.key = key;
+  // The history tabs still read the item's key from the number field.
   SetTagOf(txtUpdate(0), key);
   txtUpdate(0)->setText(text("GoodMNo"));
   for (const Plain& p : plains) txtUpdate(p.field)->setText(text(p.column));

@@ -6,6 +6,7 @@
 // loads the item and shows the editor. A successful save refreshes the
 // opener named by pFrm and hides the editor, which stays loaded.
 #pragma once
+#include "core/EditorForm.h"
 #include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -30,6 +31,8 @@ class dlgUpdateGood_Sub : public Form {
 
   bool pboolAdd = true;
   QString pFrm;
+  // The item loaded: the edited one, or the stored one a new item copies.
+  EditedRecord record;
   // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
   void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 

@@ -306,7 +306,7 @@ class GoodsEditTest : public GoodsEditorTest {
 TEST_F(GoodsEditTest, EditLoadsNamesAndAmountsAndSavesTheAuditColumns) {
   auto& d = EditEditor(item_);
   EXPECT_EQ(d.txtUpdate(0)->text(), "C000000007");
-  EXPECT_EQ(codepicker::Tag(d.txtUpdate(0)), QString::number(item_));
+  EXPECT_EQ(d.record.key, QString::number(item_));
   EXPECT_EQ(d.txtUpdate(6)->text(), "세트A");
   EXPECT_EQ(codepicker::Tag(d.txtUpdate(6)), "501");
   EXPECT_EQ(d.txtUpdate(21)->text(), "캐논");  // out of use, shown as stored
@@ -375,7 +375,7 @@ TEST_F(GoodsEditTest, FailedLoadAfterAnEditDoesNotOverwriteTheEarlierItem) {
   // The next opener asks for an item that is gone: nothing is shown.
   d.Sp_GetGood(item_ + 100);
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(codepicker::Tag(d.txtUpdate(0)), "");
+  EXPECT_EQ(d.record.key, "");
   EXPECT_EQ(d.txtUpdate(3)->text(), "");
   d.txtUpdate(3)->setText("덮어쓰기");
   Choose(d.CbGood(0), 2);
@@ -385,7 +385,7 @@ TEST_F(GoodsEditTest, FailedLoadAfterAnEditDoesNotOverwriteTheEarlierItem) {
 
   // A blank key, or a busy program, loads nothing either.
   d.Sp_GetGood(0);
-  EXPECT_EQ(codepicker::Tag(d.txtUpdate(0)), "");
+  EXPECT_EQ(d.record.key, "");
 }
 
 TEST_F(GoodsEditTest, PickerFieldsTakeTheirKeyOnlyFromAPick) {

@@ -7,8 +7,6 @@
 #include "core/ListWindow.h"
 #include "core/ModSpread.h"
 #include "core/ScreenOpening.h"
-#include "goods/frmGood_Sub.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -27,15 +25,6 @@ FORM_FACTORY(dlgUpdateView);
 
 namespace {
 const QString kUpdateViewTitle = QStringLiteral("보기설정");
-}
-
-QString dlgUpdateView::ListName(int type) {
-  switch (type) {
-    case 0: return QStringLiteral("frmGood_Sub");
-    case 1: return QStringLiteral("frmCustomer");
-    case 2: return QStringLiteral("frmCompany");
-    default: return QString();
-  }
 }
 
 QString dlgUpdateView::ViewKey(int type) {
@@ -89,19 +78,14 @@ void dlgUpdateView::Form_Load() {
   });
 }
 
-// The grid of the list, only while that list is open.
-Spread* dlgUpdateView::ListGrid() const {
-  const QString name = ListName(nType);
-  if (name.isEmpty()) return nullptr;
-  Form* list = forms::LoadedForm(name);
-  if (!list) return nullptr;
-  if (auto* goods = qobject_cast<frmGood_Sub*>(list)) return goods->fpSpread;
-  return list->findChild<Spread*>(QStringLiteral("fpSpread"));
+void dlgUpdateView::ForList(Spread* grid, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  listGrid_ = grid;
+  link_.Connect(this, &dlgUpdateView::saved, openerKey_, opener, name, std::move(onSaved));
 }
 
 void dlgUpdateView::Form_FirstActivate() {
   Trap([this] {
-    Spread* grid = ListGrid();
+    Spread* grid = listGrid_.data();
     const int n = grid ? qMin(grid->MaxCols(), int(kBoxes)) : 0;
     for (int i = 1; i <= n; ++i) {
       const QString header = grid->GetText(i, 0).trimmed();
@@ -157,11 +141,11 @@ void dlgUpdateView::BtnFunc_Click(int index) {
     return;
   }
   if (!SaveViewSetting()) return;
-  const QString list = ListName(nType);
+  const QString key = ViewKey(nType);
   Trap([&] {
     Unload();
-    // Only a list that is still open takes the flags; none is opened for it.
-    if (!list.isEmpty()) forms::CallIfLoaded(list, "UseColView");
+    // Only the list that opened the window takes the flags, while it is open.
+    if (!key.isEmpty()) link_.Tell(openerKey_, [&] { emit saved(key); });
     MsgBox(QStringLiteral("보기설정 : 정상적으로 보기 설정이 완료 되었습니다."), vbOKOnly + vbInformation, kUpdateViewTitle);
   });
 }
@@ -171,11 +155,15 @@ bool dlgUpdateView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   return HandleDialogKey(key, {Qt::Key_F12, Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
-void ShowViewSettings(int type) {
+void ShowViewSettings(int type, Form& list, Spread* grid, std::function<void()> applied) {
   Trap([&] {
-    Form* dialog = screens::NewInstance(QStringLiteral("dlgUpdateView"));
+    auto* dialog = qobject_cast<dlgUpdateView*>(screens::NewInstance(QStringLiteral("dlgUpdateView")));
     if (!dialog) return;
-    forms::SetMember(dialog, "nType", type);
+    dialog->nType = type;
+    QPointer<Form> opener = &list;
+    dialog->ForList(grid, &list, list.Name(), [opener, applied = std::move(applied)](const QString&) {
+      if (opener && opener->IsLoaded() && applied) applied();
+    });
     dialog->ShowModeless();
     dialog->raise();
   });

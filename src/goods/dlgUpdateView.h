@@ -1,9 +1,13 @@
 // Which columns the goods, customer and trade-partner lists show: one box per
 // column of the list's grid, stored per workstation in RurEzez.ini, section
-// VIEW, and applied to the list when it is still open.
+// VIEW, and applied to the list that opened the window when it is still open.
 #pragma once
+#include "core/OpenerLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+
+#include <QPointer>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -20,9 +24,13 @@ class dlgUpdateView : public Form {
   int nType = 0;
 
   static constexpr int kBoxes = 60;
-  // The list's form name and its key of section VIEW; empty for another nType.
-  static QString ListName(int type);
+  // The list's key of section VIEW; empty for another nType.
   static QString ViewKey(int type);
+
+  // The list whose columns are set: `grid` gives the boxes' captions, and
+  // `opener`, named `name`, hears of each save through `onSaved` (with the
+  // key of section VIEW) while it is open.
+  void ForList(Spread* grid, QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
 
   void Check1_Click();
   void BtnFunc_Click(int index);
@@ -34,16 +42,23 @@ class dlgUpdateView : public Form {
   QLabel* Label6;
   QLabel* Label5;
 
+ signals:
+  // The flags of the list `key` of section VIEW are stored.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;
 
  private:
   bool SaveViewSetting();
-  Spread* ListGrid() const;
+
+  QPointer<Spread> listGrid_;
+  QString openerKey_;
+  OpenerLink link_;
 };
 
-// A fresh window for the list of `type` (see nType), built from the stored
-// flags, shown beside the list and raised; errors are reported through
-// DBErrorMessage.
-void ShowViewSettings(int type);
+// A fresh window for `list` of `type` (see nType) and its grid, built from
+// the stored flags, shown beside the list and raised; after a save `applied`
+// runs while the list is open. Errors are reported through DBErrorMessage.
+void ShowViewSettings(int type, Form& list, Spread* grid, std::function<void()> applied);

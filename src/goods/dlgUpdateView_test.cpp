@@ -33,11 +33,10 @@ class ColumnViewTest : public MarrowbyTest {
     grid->SetCol(col);
     return grid->ColHidden();
   }
-  dlgUpdateView& OpenView(int type) {
-    auto& d = forms::Get<dlgUpdateView>();
-    d.nType = type;
-    d.ShowModeless();
-    return d;
+  template <class T>
+  dlgUpdateView& OpenView(int type, T& list) {
+    ShowViewSettings(type, list, list.fpSpread, [&list] { list.UseColView(); });
+    return Shown();
   }
   static dlgUpdateView& Shown() { return *forms::Existing<dlgUpdateView>(); }
   static QString Checks(dlgUpdateView& d, int n = dlgUpdateView::kBoxes) {
@@ -101,7 +100,7 @@ TEST_F(ColumnViewTest, ThePartnerListsKindColumnIsAlwaysChecked) {
   WriteRurEzez("[VIEW]\r\nCorp=000\r\n");
   auto& list = OpenList<frmCompany>();
   EXPECT_TRUE(Hidden(list.fpSpread, 3));
-  auto& d = OpenView(2);
+  auto& d = OpenView(2, list);
   EXPECT_EQ(d.ChkView(2)->text(), "  구분");
   EXPECT_EQ(Checks(d, 4), "0011");
   EXPECT_TRUE(d.ChkView(40)->isHidden());
@@ -131,7 +130,7 @@ TEST_F(ColumnViewTest, AClosedListIsLeftAloneAndAMissingIniIsNoSuccess) {
 
   auto& partners = OpenList<frmCompany>();
   ASSERT_TRUE(QFile::remove(RurEzezIni()));
-  auto& v = OpenView(2);
+  auto& v = OpenView(2, partners);
   EXPECT_TRUE(v.ChkView(0)->isChecked());
   ClearMessages();
   v.Form_KeyDown(Qt::Key_F12, {});

@@ -13,7 +13,7 @@
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"
 #include "goods/GoodCategory.h"
-#include "platform/forms/CallByName.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -49,16 +49,11 @@ frmGoodCurStatus::frmGoodCurStatus() : Form(QStringLiteral("frmGoodCurStatus")) 
   Panel1 = new QLabel(this);
   root->addWidget(Panel1);
   auto* bar = new QHBoxLayout;
-  const struct {
-    int index;
-    const char* caption;
-  } buttons[] = {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(&E)"}};
-  for (const auto& b : buttons) {
-    BtnFunc.Set(b.index, new QPushButton(QString::fromUtf8(b.caption), this));
-    bar->addWidget(BtnFunc(b.index));
-    const int i = b.index;
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  using Right = listwindow::Right;
+  commands_ = {{kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, [this] { ExportGrid(); }},
+               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print, [this] { PrintGrid(); }},
+               {kCmdClose, "닫기(&E)", 0, Right::None, [this] { listwindow::CloseWindow(this); }}};
+  listwindow::BuildCommandBar(this, bar, BtnFunc, commands_, [this](int i) { BtnFunc_Click(i); });
   bar->addStretch();
   root->addLayout(bar);
   auto* search = new QHBoxLayout;
@@ -224,16 +219,19 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
     sql += QStringLiteral(" GROUP BY TRIM(GoodNm) ORDER BY TRIM(GoodNm)");
   }
   DBOpenConnectionWithRetry();
-  adodb::ResultData list;
-  if (withRows && DBOpenRecordset(sql, args)) list = gAdoRs->Data();
+  QList<QPair<QString, QString>> list;  // each row's name and key
+  if (withRows)
+    DBReadRows(sql, args, [&](const adodb::Cursor& row) {
+      list << QPair{row.Text(QStringLiteral("RowNm")), row.Text(QStringLiteral("RowKey")).trimmed()};
+    });
   const int first = gType == 1 ? 2 : 1;
-  const int n = list.rows.size();
+  const int n = int(list.size());
   const int rows = !withRows ? 0 : gType == 1 ? n + 2 : (n == 0 ? 0 : n + 1);
   s->SetMaxRows(rows);
   if (gType == 1) s->SetText(1, 1, QStringLiteral("본사"));
   for (int j = 0; j < n; ++j) {
-    s->SetText(1, first + j, list.rows[j].value(0).toString());
-    s->SetText(kGoodCurStatusCols, first + j, list.rows[j].value(1).toString().trimmed());
+    s->SetText(1, first + j, list[j].first);
+    s->SetText(kGoodCurStatusCols, first + j, list[j].second);
   }
   if (rows > 0) {
     s->SetText(1, rows, QString(12, u' ') + QStringLiteral("-  합계  -"));
@@ -327,43 +325,43 @@ void frmGoodCurStatus::ShowStatusCounts() {
     for (int i = 1; i < rows; ++i) rowsByKey[GetCellText(s, kGoodCurStatusCols, i)].append(i);
     // A failed count is reported and ends here: the grid keeps its rows,
     // and neither totals nor counters stand for counts that were never made.
-    if (!DBOpenRecordset(sql, args)) {
+    const char* const fields[] = {"G_ToTcnt",  "ToTalRentType", nullptr,     "RentType0", "RentType1", "RentType2",
+                                  "RentType3", "RentType4",     "ToTalRentType", "G_Status1", "G_Status2", "G_Status3",
+                                  "G_Status4", "G_Status5",     "G_Status8", nullptr};
+    const bool counted = DBReadRows(sql, args, [&](const adodb::Cursor& g) {
+      const auto it = rowsByKey.constFind(g.Text(0).trimmed());
+      if (it == rowsByKey.cend()) return;
+      auto count = [&](const char* field) { return g.Int(g.Column(QString::fromLatin1(field))); };
+      const qint64 total = count("ToTalCnt");
+      const qint64 rented = count("ToTalRentType");
+      const qint64 normal = count("G_Status0");
+      const qint64 waiting = normal - rented + count("G_Status1") + count("G_Status5");
+      for (int row : *it) {
+        for (int c = 3; c <= 18; ++c) {
+          qint64 v = 0;
+          if (c == 5) v = waiting;
+          else if (c == 18) v = normal - rented;
+          else v = count(fields[c - 3]);
+          s->SetText(c, row, QString::number(v));
+        }
+        if (total == 0) {
+          s->SetText(19, row, QString());
+        } else {
+          // Rounded once, half up, in whole numbers: 32 of 257 is 12%.
+          const qint64 rate = (200 * rented + total) / (2 * total);
+          s->SetText(19, row, QString::number(rate) + u'%');
+          SetCellColor(s, 19, row, 0, rate == 0 ? Spread::Rgb(0xFF, 0, 0) : Spread::Rgb(0, 0, 0xFF));
+        }
+      }
+    });
+    // A failed count is reported and ends here: the grid keeps its rows,
+    // and neither totals nor counters stand for counts that were never made.
+    if (!counted) {
       for (int i = 0; i < 3; ++i) PlMain(i)->clear();
       SetMousePointer(vbDefault);
       busy.Release();
       DataLoading->hide();
       return;
-    }
-    {
-      const char* const fields[] = {"G_ToTcnt",  "ToTalRentType", nullptr,     "RentType0", "RentType1", "RentType2",
-                                    "RentType3", "RentType4",     "ToTalRentType", "G_Status1", "G_Status2", "G_Status3",
-                                    "G_Status4", "G_Status5",     "G_Status8", nullptr};
-      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-        const auto it = rowsByKey.constFind(gAdoRs->Text(0).trimmed());
-        if (it == rowsByKey.cend()) continue;
-        const qint64 total = gAdoRs->Int(QStringLiteral("ToTalCnt"));
-        const qint64 rented = gAdoRs->Int(QStringLiteral("ToTalRentType"));
-        const qint64 normal = gAdoRs->Int(QStringLiteral("G_Status0"));
-        const qint64 waiting = normal - rented + gAdoRs->Int(QStringLiteral("G_Status1")) +
-                               gAdoRs->Int(QStringLiteral("G_Status5"));
-        for (int row : *it) {
-          for (int c = 3; c <= 18; ++c) {
-            qint64 v = 0;
-            if (c == 5) v = waiting;
-            else if (c == 18) v = normal - rented;
-            else v = gAdoRs->Int(QString::fromLatin1(fields[c - 3]));
-            s->SetText(c, row, QString::number(v));
-          }
-          if (total == 0) {
-            s->SetText(19, row, QString());
-          } else {
-            // Rounded once, half up, in whole numbers: 32 of 257 is 12%.
-            const qint64 rate = (200 * rented + total) / (2 * total);
-            s->SetText(19, row, QString::number(rate) + u'%');
-            SetCellColor(s, 19, row, 0, rate == 0 ? Spread::Rgb(0xFF, 0, 0) : Spread::Rgb(0, 0, 0xFF));
-          }
-        }
-      }
     }
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
     for (int c = 3; c <= 18; ++c) {
@@ -425,31 +423,28 @@ void frmGoodCurStatus::CbGoods_Click(int index) {
 
 void frmGoodCurStatus::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
-  if (index == 3) {
-    if (CheckRightPrint(kGoodCurStatusModule))
-      Trap([this] {
-        SpreadToExcel(fpSpread, this, TabControl->tabText(TabControl->currentIndex()).remove(u' '), 1);
-      });
-  } else if (index == 4) {
-    if (CheckRightPrint(kGoodCurStatusModule))
-      Trap([this] {
-        auto& preview = forms::Get<frmSpreadPrint>();
-        preview.SetPreviewPrint(fpSpread, false);
-        preview.ShowModal();
-      });
-  } else if (index == 5) {
-    Hide();
-    Unload();
-    forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-  }
+  const listwindow::Command* c = listwindow::FindCommand(commands_, index);
+  if (c && listwindow::MayRun(*c, kGoodCurStatusModule)) c->run();
+}
+
+void frmGoodCurStatus::ExportGrid() {
+  Trap([this] { SpreadToExcel(fpSpread, this, TabControl->tabText(TabControl->currentIndex()).remove(u' '), 1); });
+}
+
+void frmGoodCurStatus::PrintGrid() {
+  Trap([this] {
+    auto& preview = forms::Get<frmSpreadPrint>();
+    preview.SetPreviewPrint(fpSpread, false);
+    preview.ShowModal();
+  });
 }
 
 bool frmGoodCurStatus::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   if (gBusy != 0) return true;
   switch (key) {
     case Qt::Key_F5: BtnSerch_Click(); return true;
-    case Qt::Key_F6: BtnFunc_Click(3); return true;
-    case Qt::Key_F7: BtnFunc_Click(4); return true;
+    case Qt::Key_F6: BtnFunc_Click(kCmdExcel); return true;
+    case Qt::Key_F7: BtnFunc_Click(kCmdPrint); return true;
     case Qt::Key_Escape: Unload(); return true;
     default: return false;
   }

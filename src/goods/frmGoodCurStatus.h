@@ -1,6 +1,7 @@
 // The goods status overview: goods counted by status and goods out on rent
 // by rental type, per large category, per branch or per goods name.
 #pragma once
+#include "core/ListCommands.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -21,6 +22,7 @@ class frmGoodCurStatus : public Form {
   qint16 gType = 0;  // 0 by category, 1 by branch, 2 by goods name
 
   void BtnSerch_Click();
+  // The command `index` of the table: idle while busy, then its right.
   void BtnFunc_Click(int index);
   void CbGoods_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
@@ -48,5 +50,9 @@ class frmGoodCurStatus : public Form {
   void ResetSummary();
   QString CategoryFilter(int index) const;
 
+  void ExportGrid();
+  void PrintGrid();
+
+  listwindow::Commands commands_;  // Excel, print and close
   bool readAllowed_ = false;  // the read right as checked when the window loaded
 };

@@ -283,27 +283,21 @@ void frmGood_Mst::BtnUse_Click(int index) {
 void frmGood_Mst::BtnAddFunc_Click(int index) {
   if (gBusy != 0 || index < 1 || index > 3) return;
   if (!CheckRightInsert(kGoodMstModule)) return;
+  // The list of the level refreshes after the save.
+  const auto refresh = [this, index](const QString&) { BtnMainFunc_Click(index); };
   Trap([&] {
     if (index == 1) {
-      auto& dlg = forms::Get<dlgUpdateGood_1>();
-      dlg.pboolAdd = true;
-      dlg.ConnectOpener(this, QString(), [this, index](const QString&) { BtnMainFunc_Click(index); });
-      dlg.ShowModal();
+      OpenNewCategory<dlgUpdateGood_1>(this, QString(), refresh);
     } else if (index == 2) {
       if (fpSpread(1)->MaxRows() == 0) return;
-      auto& dlg = forms::Get<dlgUpdateGood_2>();
-      dlg.pboolAdd = true;
-      dlg.ConnectOpener(this, QString(), [this, index](const QString&) { BtnMainFunc_Click(index); });
-      dlg.pParentCd = ChosenCode(1);
-      dlg.ShowModal();
+      OpenNewCategory<dlgUpdateGood_2>(this, QString(), refresh,
+                                       [&](dlgUpdateGood_2& dlg) { dlg.pParentCd = ChosenCode(1); });
     } else {
       if (fpSpread(1)->MaxRows() == 0 || fpSpread(2)->MaxRows() == 0) return;
-      auto& dlg = forms::Get<dlgUpdateGood_3>();
-      dlg.pboolAdd = true;
-      dlg.ConnectOpener(this, QString(), [this, index](const QString&) { BtnMainFunc_Click(index); });
-      dlg.pRentHCd = ChosenCode(1);
-      dlg.pRentMCd = ChosenCode(2);
-      dlg.ShowModal();
+      OpenNewCategory<dlgUpdateGood_3>(this, QString(), refresh, [&](dlgUpdateGood_3& dlg) {
+        dlg.pRentHCd = ChosenCode(1);
+        dlg.pRentMCd = ChosenCode(2);
+      });
     }
   });
 }

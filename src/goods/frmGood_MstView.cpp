@@ -401,25 +401,18 @@ void frmGood_MstView::AddCategory(int level, bool under) {
   if (above.size() < needed) return;
   for (int i = 0; i < needed; ++i)
     if (above.at(i).isEmpty()) return;
+  const auto refresh = [this](const QString&) { BtnSerch_Click(); };
   Trap([&] {
     if (level == 1) {
-      auto& dlg = forms::Get<dlgUpdateGood_1>();
-      dlg.pboolAdd = true;
-      dlg.ConnectOpener(this, QStringLiteral("frmGood_MstView"), [this](const QString&) { BtnSerch_Click(); });
-      dlg.ShowModal();
+      OpenNewCategory<dlgUpdateGood_1>(this, Name(), refresh);
     } else if (level == 2) {
-      auto& dlg = forms::Get<dlgUpdateGood_2>();
-      dlg.pboolAdd = true;
-      dlg.ConnectOpener(this, QStringLiteral("frmGood_MstView"), [this](const QString&) { BtnSerch_Click(); });
-      dlg.pParentCd = above.at(0);
-      dlg.ShowModal();
+      OpenNewCategory<dlgUpdateGood_2>(this, Name(), refresh,
+                                       [&](dlgUpdateGood_2& dlg) { dlg.pParentCd = above.at(0); });
     } else {
-      auto& dlg = forms::Get<dlgUpdateGood_3>();
-      dlg.pboolAdd = true;
-      dlg.ConnectOpener(this, QStringLiteral("frmGood_MstView"), [this](const QString&) { BtnSerch_Click(); });
-      dlg.pRentHCd = above.at(1);
-      dlg.pRentMCd = above.at(0);
-      dlg.ShowModal();
+      OpenNewCategory<dlgUpdateGood_3>(this, Name(), refresh, [&](dlgUpdateGood_3& dlg) {
+        dlg.pRentHCd = above.at(1);
+        dlg.pRentMCd = above.at(0);
+      });
     }
   });
 }

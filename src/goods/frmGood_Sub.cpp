@@ -18,6 +18,7 @@
 #include "goods/dlgUpdateGood_Sub.h"
 #include "goods/dlgUpdateView.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -54,9 +55,9 @@ constexpr quint32 kGoodSubTint = Spread::Rgb(241, 243, 250);
 // Columns the layout hides for good: key, status name, number and two unused.
 const QList<int> kGoodSubNeverShown = {1, 3, 4, 5, 6};
 
-const char* const kGoodSubSearchFields[] = {"상품명칭", "상품번호", "상품특징", "시리얼넘버",
-                                     "바코드번호", "구성품목", "상품설명", "비고사항"};
-const char* const kGoodSubDateFields[] = {"- 일시검색 -", "등록일시", "수정일시", "구입일시", "제조일시"};
+// The commands beyond the common ones.
+constexpr int kGoodSubDeleteFound = 6;
+constexpr int kGoodSubViewSettings = 8;
 const char* const kGoodSubCounterPrefixes[] = {"전체상품 : ", "당월등록 : ", "본사상품 : ", "지점상품 : ",
                                         "정  상 : ",   "수리중 : ",   "매  각 : ",   "폐  기 : ",
                                         "제  외 : ",   "내부용 : ",   "도난/파손 : ", "판매용 : "};
@@ -100,10 +101,18 @@ int StatusIcon(const QString& statusName) {
 
 // The grid's columns, bound to sR_GoodSub_CTE's fields by name; the two
 // captions of the settings' labels, and the twenty rate columns laid out by
-// the goods grids' own rule (goods::SetRateColumns).
+// the goods grids' own rule (goods::SetRateColumns). The search fields and
+// the date kinds are the list procedures' arguments in their order: the
+// texts 1 to 8, then a pair of days per kind from 9.
 listcolumns::Columns GoodSubColumns() {
   namespace lc = listcolumns;
-  lc::Columns cols = {{QString(), "GoodCd"},
+  lc::Columns cols;
+  for (const char* field :
+       {"상품명칭", "상품번호", "상품특징", "시리얼넘버", "바코드번호", "구성품목", "상품설명", "비고사항"})
+    cols << lc::Column{field, nullptr, 0, lc::NoColumn | lc::Search};
+  for (const char* kind : {"등록일시", "수정일시", "구입일시", "제조일시"})
+    cols << lc::Column{kind, nullptr, 0, lc::NoColumn | lc::DateKind};
+  cols += lc::Columns{{QString(), "GoodCd", 0, lc::Key},
                       {"상태", "StatusIcon", 6},
                       {QString(), "GoodStatusNm"},
                       {"상품번호", "GoodMNo", 10, lc::Centred},
@@ -150,14 +159,22 @@ listcolumns::Columns GoodSubColumns() {
 frmGood_Sub::frmGood_Sub()
     : ListFrame({.name = QStringLiteral("frmGood_Sub"),
                  .title = kGoodSubTitle,
-                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, {}, false, kGoodSubModule},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, {}, false, kGoodSubModule},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, {}, false, kGoodSubModule},
-                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, {}, false, kGoodSubModule},
-                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print, {}, false, kGoodSubModule},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddGood(); }, false,
+                               kGoodSubModule},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditChosen(); }, false,
+                               kGoodSubModule},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteChosen(); }, false,
+                               kGoodSubModule},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, [this] { ExportList(); }, false,
+                               kGoodSubModule},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print,
+                               [this] { listwindow::PrintGrid(fpSpread, kGoodSubModule); }, false, kGoodSubModule},
                               {kCmdClose, "닫기(E)"},
-                              {6, "일괄삭제", 0, Right::Delete, {}, false, kGoodSubModule},
-                              {8, "보기설정", 0, Right::Update, {}, false, kGoodSubModule}},
+                              {kGoodSubDeleteFound, "일괄삭제", 0, Right::Delete, [this] { DeleteFound(); }, false,
+                               kGoodSubModule},
+                              {kGoodSubViewSettings, "보기설정", 0, Right::Update,
+                               [this] { ShowViewSettings(0, *this, fpSpread, [this] { UseColView(); }); }, false,
+                               kGoodSubModule}},
                  .rowHeight = 18,
                  .frozen = 8,
                  .counters = [] {
@@ -180,7 +197,7 @@ frmGood_Sub::frmGood_Sub()
     connect(b, &QPushButton::clicked, this, [this, i] { BtnSubFunc_Click(i); });
   }
   LeadToolbar(lead, 12);
-  BtnFunc(6)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
+  BtnFunc(kGoodSubDeleteFound)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
   ChkView = new QCheckBox(QStringLiteral(" 대여요금만 보기"), this);
   AddToTitleBar(ChkView);
 
@@ -236,11 +253,11 @@ void frmGood_Sub::LoadFilters() {
     TabControl->AddTab(pad + word + pad);
   }
   TabControl->SetTab(1);
-  QStringList fields, days;
-  for (const char* f : kGoodSubSearchFields) fields << QString::fromUtf8(f);
-  for (const char* f : kGoodSubDateFields) days << QString::fromUtf8(f);
-  SetChoices(CbSerch, fields, GetTopBarcode() != 0 ? 4 : 0);
-  SetChoices(CbDays, days, 0);
+  {
+    // The barcode field first where the setup says the scanner leads.
+    const QSignalBlocker hold(CbSerch);
+    CbSerch->setCurrentIndex(GetTopBarcode() != 0 ? 4 : 0);
+  }
   TitleOnly(CbStatus, kGoodSubLargeTitle, 0);
   TitleOnly(CbGoods(0), kGoodSubMiddleTitle, 0);
   TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
@@ -266,8 +283,7 @@ void frmGood_Sub::LayoutGrid() {
 void frmGood_Sub::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   BusyGuard busy;
-  Trap([this] {
-    DBOpenConnectionWithRetry();
+  OnConnection([this] {
     SetComboGoodClass(CbStatus, 1, QString(), kGoodSubLargeTitle, QString(), QStringLiteral("1"));
     const struct {
       const char* group;
@@ -282,7 +298,6 @@ void frmGood_Sub::Form_FirstActivate() {
     const QString branch = gAgentCd != 0 ? QString::number(gAgentCd) : QString();
     SetComboAdmin(CbItemCd(5), QString(), QStringLiteral("   -  관 리 자  -"), branch);
     SetComboAgent(CbItemCd(6), branch, QStringLiteral("   -  영 업 소  -"));
-    DBCloseAll();
   });
   busy.Release();
   SetMousePointer(vbDefault);
@@ -315,41 +330,60 @@ void frmGood_Sub::ChkView_Click() {
 
 // --- search and paging ----------------------------------------------------------
 
-QVariantList frmGood_Sub::FilterArguments() const {
-  QVariantList a(27);
-  const QString text = TxtSerch->text().trimmed();
-  const int field = CbSerch->currentIndex();
-  if (!text.isEmpty() && field >= 0 && field < 8) a[field] = text;
-  const int days = CbDays->currentIndex();
-  if (days >= 1 && days <= 4) {
-    const int from = 8 + 2 * (days - 1);
-    a[from] = DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
-    a[from + 1] = DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
-  }
-  const int tab = TabControl->Tab();
-  if (tab >= 1 && tab <= 9) a[16] = QString::number(tab - 1);
-  a[17] = ChosenCategory(CbStatus);
-  a[18] = ChosenCategory(CbGoods(0));
-  a[19] = ChosenCategory(CbGoods(1));
-  for (int i = 0; i < 6; ++i) a[20 + i] = ChosenKey(CbItemCd(i));
+frmGood_Sub::Filter frmGood_Sub::ListFilter() const {
+  Filter f;
+  f.search = SearchChoice();
+  f.tab = TabControl->Tab();
+  f.category[0] = ChosenCategory(CbStatus);
+  f.category[1] = ChosenCategory(CbGoods(0));
+  f.category[2] = ChosenCategory(CbGoods(1));
+  for (int i = 0; i < 6; ++i) f.codes[i] = ChosenKey(CbItemCd(i));
   // A branch user sees the own branch's goods, whatever the combo shows.
-  a[26] = gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : ChosenKey(CbItemCd(6));
+  f.branch = gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : ChosenKey(CbItemCd(6));
+  return f;
+}
+
+QVariantList frmGood_Sub::Arguments(const Filter& f) {
+  static const int fields = int(listcolumns::Captions(GoodSubColumns(), listcolumns::Search).size());
+  static const int kinds = int(listcolumns::Captions(GoodSubColumns(), listcolumns::DateKind).size());
+  QVariantList a(fields + 2 * kinds + 11);
+  const QString text = f.search.text.trimmed();
+  if (!text.isEmpty() && f.search.field >= 0 && f.search.field < fields) a[f.search.field] = text;
+  if (f.search.dayKind >= 1 && f.search.dayKind <= kinds) {
+    const int from = fields + 2 * (f.search.dayKind - 1);
+    a[from] = f.search.from.toString(QStringLiteral("yyyyMMdd"));
+    a[from + 1] = f.search.to.toString(QStringLiteral("yyyyMMdd"));
+  }
+  int at = fields + 2 * kinds;
+  a[at++] = f.tab >= 1 && f.tab <= 9 ? QVariant(QString::number(f.tab - 1)) : QVariant();
+  for (const QVariant& code : f.category) a[at++] = code;
+  for (const QVariant& code : f.codes) a[at++] = code;
+  a[at] = f.branch;
   return a;
 }
 
+QVariantList frmGood_Sub::FilterArguments() const { return Arguments(ListFilter()); }
+
+listcolumns::Columns frmGood_Sub::Columns() { return GoodSubColumns(); }
+
+listquery::Query frmGood_Sub::Query(const Filter& f) {
+  return {QStringLiteral("EXEC sR_GoodSub_CTE"), Arguments(f)};
+}
+
 void frmGood_Sub::SearchList() {
-  const QVariantList args = FilterArguments();
+  const listquery::Query list = Query(ListFilter());
   qint64 total = 0;
-  if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + listwindow::ParamMarks(28),
-                      args + QVariantList{appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))}) &&
-      !gAdoRs->Eof()) {
-    total = gAdoRs->Text(QStringLiteral("TotalCnt")).trimmed().toLongLong();
-    for (int i = 0; i < 12; ++i) {
-      QString caption = QString::fromUtf8(kGoodSubCounterPrefixes[i]) + CountText(gAdoRs->Text(QLatin1String(kGoodSubCounterColumns[i])));
-      if (i == 10) caption += u'/' + CountText(gAdoRs->Text(QStringLiteral("GoodStatus7")));
-      PlMain(i)->setText(caption);
-    }
-  }
+  DBReadRows(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + listwindow::ParamMarks(int(list.args.size()) + 1),
+             list.args + QVariantList{appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))},
+             [&](const adodb::Cursor& row) {
+               total = row.Text(QStringLiteral("TotalCnt")).trimmed().toLongLong();
+               for (int i = 0; i < 12; ++i) {
+                 QString caption = QString::fromUtf8(kGoodSubCounterPrefixes[i]) +
+                                   CountText(row.Text(QLatin1String(kGoodSubCounterColumns[i])));
+                 if (i == 10) caption += u'/' + CountText(row.Text(QStringLiteral("GoodStatus7")));
+                 PlMain(i)->setText(caption);
+               }
+             });
   if (!CheckRightReadSum(kGoodSubModule))
     for (int i = 0; i < 12; ++i) PlMain(i)->hide();
   if (!CheckRightRead(kGoodSubModule)) {
@@ -359,8 +393,8 @@ void frmGood_Sub::SearchList() {
     return;
   }
   const listpaging::Page page =
-      listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, PageAsked(),
-                           QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kGoodSubTitle,
+      listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, PageAsked(), list.sql, list.args, fpSpread,
+                           kGoodSubTitle,
                            [](const QStringList& names) { return listcolumns::FieldsOf(names, GoodSubColumns()); });
   askedFirst_ = page.firstRow;
   askedLast_ = page.lastRow;
@@ -372,7 +406,7 @@ void frmGood_Sub::BtnSerch_Click() {
     for (int i = 0; i < 12; ++i) PlMain(i)->show();
   Trap([this] {
     ClearSpread(fpSpread, true);
-    SetCellPicture(fpSpread, 2, -1, QPixmap());
+    SetCellPicture(fpSpread, ColumnOf("StatusIcon"), -1, QPixmap());
   });
   Trap([this] { ApplyRateView(); });
   ListFrame::BtnSerch_Click();
@@ -390,10 +424,11 @@ void frmGood_Sub::ShowStatusIcons() {
   PB->setMaximum(qMax(rows, 1));
   PB->setValue(0);
   PB->show();
+  const int icon = ColumnOf("StatusIcon"), status = ColumnOf("GoodStatusNm");
   for (int r = 1; r <= rows; ++r) {
     Trap([&] {
-      SetCellPicture(fpSpread, 2, r, ImgStatus.at(StatusIcon(GetCellText(fpSpread, 3, r))));
-      fpSpread->SetCol(2);
+      SetCellPicture(fpSpread, icon, r, ImgStatus.at(StatusIcon(GetCellText(fpSpread, status, r))));
+      fpSpread->SetCol(icon);
       fpSpread->SetRow(r);
       fpSpread->SetTypeHAlign(2);
     });
@@ -413,9 +448,9 @@ void frmGood_Sub::CbStatus_Click() {
     if (code.isNull()) {
       TitleOnly(CbGoods(0), kGoodSubMiddleTitle, 0);
     } else {
-      DBOpenConnectionWithRetry();
-      SetComboGoodClass(CbGoods(0), 2, QString(), kGoodSubMiddleTitle, code.toString(), QStringLiteral("1"));
-      DBCloseAll();
+      OnConnection([&] {
+        SetComboGoodClass(CbGoods(0), 2, QString(), kGoodSubMiddleTitle, code.toString(), QStringLiteral("1"));
+      });
     }
     TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
   });
@@ -434,9 +469,9 @@ void frmGood_Sub::CbGoods_Click(int index) {
     if (code.isNull()) {
       TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
     } else {
-      DBOpenConnectionWithRetry();
-      SetComboGoodClass(CbGoods(1), 3, QString(), kGoodSubSmallTitle, code.toString(), QStringLiteral("1"));
-      DBCloseAll();
+      OnConnection([&] {
+        SetComboGoodClass(CbGoods(1), 3, QString(), kGoodSubSmallTitle, code.toString(), QStringLiteral("1"));
+      });
     }
   });
   SetMousePointer(vbDefault);
@@ -472,77 +507,55 @@ void frmGood_Sub::CloseSubSearch() {
 
 // --- commands -----------------------------------------------------------------------
 
-void frmGood_Sub::RunCommand(int index) {
-  const bool rows = fpSpread->MaxRows() > 0;
+void frmGood_Sub::AddGood() {
+  Trap([] {
+    if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
+  });
+  OpenForNew<dlgUpdateGood_Sub>([this](dlgUpdateGood_Sub& editor) {
+    editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
+  });
+}
+
+void frmGood_Sub::EditChosen() {
+  if (!HasRows()) return;
   const int row = fpSpread->ActiveRow();
-  auto key = [&] { return GetCellText(fpSpread, 1, row); };
-  switch (index) {
-    case 0: {
-      Trap([this] {
-        if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
-        auto& editor = forms::Get<dlgUpdateGood_Sub>();
-        editor.pboolAdd = true;
-        editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
-        editor.ShowModal();
-      });
-      return;
-    }
-    case 1: {
-      if (!rows) return;
-      const QString k = key();
-      if (k.isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               QStringLiteral("상품 수정"));
-        return;
-      }
-      nCurRow = row;
-      Trap([&] {
-        dlgUpdateGood_Sub::OpenForEdit(k.toInt(), this, QString(), [this](const QString&) { BtnSerch_Click(); });
-      });
-      return;
-    }
-    case 2: {
-      if (!rows) return;
-      const QString k = key();
-      if (k.isEmpty()) {
-        MsgBox(QStringLiteral("상품삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-               QStringLiteral("상품 삭제"));
-        return;
-      }
-      const QString name = GetCellText(fpSpread, 8, row);
-      if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"),
-                 vbYesNo + vbQuestion, QStringLiteral("상품 삭제")) == vbYes) {
-        DBOpenConnectionWithRetry();
-        if (DBExecute(QStringLiteral("EXEC sD_GoodS ?"), {k.toLongLong()}))
-          MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 상품을 삭제 하였었습니다."), vbOKOnly + vbInformation,
-                 QStringLiteral("삭제완료"));
-        DBCloseAll();
-      }
-      BtnSerch_Click();
-      return;
-    }
-    case 3: {
-      ShowMakeExcel(this, QStringLiteral("frmGood_Sub"), [this] { SetMakeExcelFunc(); },
-                    [this](const QString&) { BtnSerch_Click(); });
-      return;
-    }
-    case 4: listwindow::PrintGrid(fpSpread, kGoodSubModule); return;
-    case 5: CommonCommand(index); return;
-    case 6: {
-      if (!rows) return;
-      Trap([] {
-        if (Form* dialog = screens::Instance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
-      });
-      // Deleted rows must not stay on the list to be edited.
-      BtnSerch_Click();
-      return;
-    }
-    case 8: {
-      ShowViewSettings(0);
-      return;
-    }
-    default: return;
+  const QString key = GetCellText(fpSpread, KeyColumn(), row);
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           QStringLiteral("상품 수정"));
+    return;
   }
+  nCurRow = row;
+  Trap([&] {
+    dlgUpdateGood_Sub::OpenForEdit(key.toInt(), this, QString(), [this](const QString&) { BtnSerch_Click(); });
+  });
+}
+
+void frmGood_Sub::DeleteChosen() {
+  if (!HasRows()) return;
+  DeleteChosenRow({.chooseTitle = QStringLiteral("상품 삭제"),
+                   .question = QStringLiteral("삭제확인 : ") +
+                               GetCellText(fpSpread, ColumnOf("GoodNm"), fpSpread->ActiveRow()) +
+                               QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                   .questionTitle = QStringLiteral("상품 삭제"),
+                   .done = QStringLiteral("삭제완료 : 정상적으로 해당 상품을 삭제 하였었습니다."),
+                   .chooseText = QStringLiteral("상품삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                   .refresh = DeleteTexts::Refresh::AfterQuestion},
+                  QStringLiteral("EXEC sD_GoodS ?"));
+}
+
+void frmGood_Sub::ExportList() {
+  ShowMakeExcel(this, QStringLiteral("frmGood_Sub"), [this] { SetMakeExcelFunc(); },
+                [this](const QString&) { BtnSerch_Click(); });
+}
+
+void frmGood_Sub::DeleteFound() {
+  if (!HasRows()) return;
+  Trap([] {
+    if (Form* dialog = screens::Instance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
+  });
+  // Deleted rows must not stay on the list to be edited.
+  BtnSerch_Click();
 }
 
 void frmGood_Sub::SetMakeExcelFunc() {
@@ -554,7 +567,7 @@ void frmGood_Sub::BtnSubFunc_Click(int index) {
   if (gBusy != 0 || index < 0 || index > 2) return;
   if (fpSpread->MaxRows() == 0) return;
   const int row = fpSpread->ActiveRow();
-  if (GetCellText(fpSpread, 1, row).isEmpty()) {
+  if (GetCellText(fpSpread, KeyColumn(), row).isEmpty()) {
     MsgBox(QStringLiteral("상품선택 : 해당 상품을 선택하여 주십시오."), vbOKOnly + vbExclamation,
            QStringLiteral("상품 선택"));
     return;
@@ -578,17 +591,17 @@ void frmGood_Sub::OpenItemEditor(const QString& name, int index) {
     e->ConnectOpener(this, QStringLiteral("frmGood_Sub"), [this](const QString&) { BtnSerch_Click(); });
   editor->Load();
   const int row = nCurRow;
-  const QString key = GetCellText(fpSpread, 1, row);
-  const QString goodNm = GetCellText(fpSpread, 8, row);
+  const QString key = GetCellText(fpSpread, KeyColumn(), row);
+  const QString goodNm = GetCellText(fpSpread, ColumnOf("GoodNm"), row);
   if (index == 1) {
     forms::SetControlText(editor, QStringLiteral("TxtSerch(1)"), goodNm);
     forms::SetControlTag(editor, QStringLiteral("TxtSerch(1)"), key);
-    forms::SetControlText(editor, QStringLiteral("PLRent(5)"), GetCellText(fpSpread, 4, row));
-    forms::SetControlText(editor, QStringLiteral("PLRent(9)"), GetCellText(fpSpread, 15, row));
+    forms::SetControlText(editor, QStringLiteral("PLRent(5)"), GetCellText(fpSpread, ColumnOf("GoodMNo"), row));
+    forms::SetControlText(editor, QStringLiteral("PLRent(9)"), GetCellText(fpSpread, ColumnOf("SerialNo"), row));
   } else if (index == 2) {
     forms::SetControlText(editor, QStringLiteral("txtUpdate(1)"), goodNm);
     forms::SetControlTag(editor, QStringLiteral("txtUpdate(1)"), key);
-    forms::SetControlText(editor, QStringLiteral("txtUpdate(5)"), GetCellText(fpSpread, 24, row));
+    forms::SetControlText(editor, QStringLiteral("txtUpdate(5)"), GetCellText(fpSpread, ColumnOf("BuyAmt"), row));
   }
   editor->ShowModal();
 }
@@ -596,7 +609,7 @@ void frmGood_Sub::OpenItemEditor(const QString& name, int index) {
 bool frmGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   if (gBusy != 0) return true;
   if (key == Qt::Key_Escape) {
-    BtnFunc_Click(5);
+    BtnFunc_Click(kCmdClose);
     return true;
   }
   return ListFrame::Form_KeyDown(key, {});

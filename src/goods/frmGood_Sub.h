@@ -25,7 +25,6 @@ class frmGood_Sub : public ListFrame {
   // Applies the column flags of RurEzez.ini (VIEW, GOOD).
   Q_INVOKABLE void UseColView();
 
-  void RunCommand(int index) override;
   void BtnSubFunc_Click(int index);
   void BtnSerchSub_Click();
   void BtnSerchSubClose_Click();
@@ -35,8 +34,26 @@ class frmGood_Sub : public ListFrame {
   void CbItemCd_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
-  // The 27 filter arguments of the two list procedures, as the controls stand.
+  // The list's conditions as plain values: the search bar, the status tab
+  // (0 every item), the large, middle and small category codes, the six
+  // code filters (set, kind, size, the first goods label, buyer, manager)
+  // and the branch; a null value is no condition.
+  struct Filter {
+    listquery::Search search;
+    int tab = 0;
+    QVariant category[3];
+    QVariant codes[6];
+    QVariant branch;
+  };
+  Filter ListFilter() const;
+  // The 27 filter arguments of the two list procedures.
+  static QVariantList Arguments(const Filter& f);
   QVariantList FilterArguments() const;
+  // The list's procedure with its filter arguments; a page of it takes the
+  // first and the last row asked for after them.
+  static listquery::Query Query(const Filter& f);
+  // The grid's columns, the search fields and the date kinds.
+  static listcolumns::Columns Columns();
   // The rows asked for by the last page load (first, last).
   qint64 AskedFirstRow() const { return askedFirst_; }
   qint64 AskedLastRow() const { return askedLast_; }
@@ -74,6 +91,11 @@ class frmGood_Sub : public ListFrame {
   void ApplyRateView();
   void CloseSubSearch();
   void OpenItemEditor(const QString& name, int index);
+  void AddGood();
+  void EditChosen();
+  void DeleteChosen();
+  void ExportList();
+  void DeleteFound();
 
   bool subSearchOpen_ = false;
   qint64 askedFirst_ = 0, askedLast_ = 0;

@@ -1,4 +1,5 @@
 // The goods list: paging, filters, counters, commands and the column view.
+#include "core/DBConnect.h"
 #include "core/UserAdminView.h"
 #include "goods/dlgGoodFullDelete.h"
 #include "goods/dlgUpdateGood_Sub.h"
@@ -12,6 +13,7 @@
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "tests/support/FakeForm.h"
+#include "tests/support/ListRows.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QCheckBox>
@@ -464,6 +466,39 @@ TEST_F(GoodsListTest, TheListReloadsAfterTheFullDeletionAndAfterAnEditorSave) {
   w.Form_KeyDown(Qt::Key_Escape, {});
   EXPECT_FALSE(IsFormLoaded("frmGood_Sub"));
   EXPECT_FALSE(IsFormLoaded("dlgUpdateGood_Sub"));
+}
+
+// A page of the list's procedure read without a window: each value under its
+// caption, and a search field and a category narrowing it by their slots.
+TEST_F(GoodsListTest, APageOfTheListQueryGivesEachValueUnderItsCaptionWithoutAWindow) {
+  AddGoods(2, "카메라바디");
+  AddGoods(1, "조명세트", "1", 2, "G000000013");
+  Exec("UPDATE Good_Sub SET BarCode = 'B-77', SerialNo = 'S-1' WHERE GoodNm = '조명세트'");
+  const listcolumns::Columns table = frmGood_Sub::Columns();
+  auto under = [&](const QStringList& row, const QString& caption) {
+    return testsupport::CellUnder(table, row, caption);
+  };
+  auto page = [&](const frmGood_Sub::Filter& f) {
+    listquery::Query q = frmGood_Sub::Query(f);
+    q.sql += QStringLiteral(" ?") + QStringLiteral(", ?").repeated(int(q.args.size()) + 1);
+    q.args << 1 << 30;
+    return listquery::Rows(q, table);
+  };
+  ASSERT_TRUE(DBOpenConnection());
+  EXPECT_EQ(page({}).size(), 3);
+  frmGood_Sub::Filter barcode;
+  barcode.search = {4, QStringLiteral("B-7")};  // 바코드번호
+  const QList<QStringList> rows = page(barcode);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(under(rows[0], "상품명"), "조명세트");
+  EXPECT_EQ(under(rows[0], "바코드"), "B-77");
+  EXPECT_EQ(under(rows[0], "시리얼"), "S-1");
+  EXPECT_EQ(under(rows[0], "상품번호"), "C1");
+  EXPECT_EQ(under(rows[0], "영업소"), "부산점");
+  frmGood_Sub::Filter category;
+  category.category[0] = QStringLiteral("G000000012");
+  EXPECT_EQ(page(category).size(), 2);
+  DBCloseAll();
 }
 
 }  // namespace

@@ -22,30 +22,27 @@ qint64 StockVat(qint64 amount, int vatMode);
 
 }  // namespace goodsstock
 
-#include <QVariantList>
+#include "core/ListQuery.h"
 
 namespace goodsstock {
 
-// The stock list's conditions: the search field (0 consumable, 1 partner,
-// 2 remark) and its text, the tab (0 all, 1 receipts, 2 issues), the date
-// criterion (0 none, 1 receipts by day, 2 issues by day, 3 registered,
-// 4 edited) with its days "YYYYMMDD", the chosen branch and the user's own
-// (0: none).
+// The stock list's conditions: the search bar (the fields consumable,
+// partner and remark; the date kinds receipts by day, issues by day,
+// registered, edited), the tab (0 all, 1 receipts, 2 issues), the chosen
+// branch and the user's own (0: none).
 struct StockListFilter {
-  int field = 0;
-  QString text;
+  listquery::Search search;
   int tab = 0;
-  int days = 0;
-  QString first, last;
   qint64 agent = 0;
   qint64 ownAgent = 0;
 };
-// The 17 columns of the list, every row, newest day first, with their bound
-// values.
-QString StockListSql(const StockListFilter& filter, QVariantList* params);
+// The list's 17 grid columns, its search fields and its date kinds.
+const listcolumns::Columns& StockListColumns();
+// Every row of the list, newest day first.
+listquery::Query StockListQuery(const StockListFilter& filter);
 // The four counters over the same rows, in one row: the receipts, the issues,
 // the receipts' totals and the issues' totals (StockInCnt, StockOutCnt,
 // StockInAmt, StockOutAmt).
-QString StockListCountsSql(const StockListFilter& filter, QVariantList* params);
+listquery::Query StockListCountsQuery(const StockListFilter& filter);
 
 }  // namespace goodsstock

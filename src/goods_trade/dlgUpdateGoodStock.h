@@ -25,7 +25,7 @@ class dlgUpdateGoodStock : public EditorForm {
 
   QLabel* Label6;
   QLabel* Label5;
-  QLabel* LblKey;  // Tag: the SKey of the stored row
+  QLabel* LblKey;  // "1. 입고정보" or "1. 출고정보"; the row's SKey is record.key
   ControlArray<QLabel> LblTitle;  // 0 the date caption
   QComboBox* CbType;   // category (code group 20)
   QComboBox* CbGoods;  // consumable, item data SupplyID

@@ -8,11 +8,11 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "goods/GoodCategory.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
+#include "platform/db/Ado.h"
 #include "platform/db/Dialect.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -36,6 +36,8 @@ const QString kGoodBuyTitle = QStringLiteral("구매현황");
 const QString kGoodBuyTitles[3] = {QStringLiteral("  -  대분류  -"), QStringLiteral("  -  중분류  -"),
                                    QStringLiteral("  -  소분류  -")};
 const QString kGoodBuyAgentTitle = QStringLiteral("  -  영업소  -");
+// The item opens in the goods editor, at the first button.
+constexpr int kGoodBuyOpenItem = 0;
 
 // VAT and net of a purchase, one expression for the rows and the totals:
 // "포함" (1) the VAT in the amount, A/11 rounded; "없음" (0) none; any other
@@ -47,38 +49,54 @@ const QString kGoodBuyVat = QStringLiteral(
 const QString kGoodBuyNet = QStringLiteral("(CASE WHEN A.BuyVat = '1' THEN COALESCE(A.BuyAmt, 0) - ") + kGoodBuyVat +
                             QStringLiteral(" ELSE A.BuyAmt END)");
 
-const char* const kGoodBuySearchColumns[] = {"A.GoodNm",  "A.GoodMNo",   "A.GoodRemark", "A.SerialNo",
-                                             "A.BarCode", "A.GRemark1", "A.GRemark2",   "A.Remark"};
+namespace lc = listcolumns;
+constexpr quint32 kGoodBuyYellow = Spread::Rgb(255, 255, 214);
+constexpr quint32 kGoodBuyGreen = Spread::Rgb(247, 252, 241);
 
-QString LedgerWhere(const goodsbuy::LedgerFilter& f, QVariantList* params) {
-  QStringList conds;
-  const QString text = f.text.trimmed();
-  if (!text.isEmpty() && f.textField >= 0 && f.textField < 8) {
-    conds << DBDialect().Like(QLatin1String(kGoodBuySearchColumns[f.textField]));
-    *params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-  }
-  static const char* const kDays[] = {"A.BuyDt", "A.RegDt", "A.EditDt"};
-  if (f.dayKind >= 1 && f.dayKind <= 3) rentperiod::AddDayRange(conds, *params, QLatin1String(kDays[f.dayKind - 1]), f.first, f.last);
-  if (f.partner.isValid()) {
-    conds << QStringLiteral("A.BuyCorpCd = ?");
-    *params << f.partner;
-  }
+// The three category codes' columns keep no room.
+const lc::Columns kGoodBuyColumns = {
+    {"", "GoodCd", 0, lc::Key | lc::Hidden},
+    {"구입일시", "BuyDt", 10, lc::Centred | lc::DateKind, "A.BuyDt", kGoodBuyYellow},
+    {"구입처", "BuyCorpNm", 15, 0, nullptr, kGoodBuyGreen},
+    {"상품번호", "GoodMNo", 10, lc::Centred},
+    {""},
+    {""},
+    {""},
+    {"상품명", "GoodNm", 20, 0, nullptr, Spread::Rgb(241, 243, 250)},
+    {"구분", "GoodLevelNm", 8},
+    {"규격", "GoodUnitNm", 8},
+    {"시리얼", "SerialNo", 11},
+    {"매입금액", "NetAmt", 9, lc::Number, nullptr, kGoodBuyGreen},
+    {"세액", "VatAmt", 9, lc::Number, nullptr, kGoodBuyGreen},
+    {"합계금액", "TotAmt", 9, lc::Number, nullptr, kGoodBuyGreen},
+    {"제조일시", "MakeDt", 10, lc::Centred},
+    {"제조사", "MakeCorpNm", 11},
+    {"원산지", "OrigCorpNm", 11},
+    {"영업소", "GoodAgentNm", 10, lc::Centred},
+    {"비고사항", "Remark", 40},
+    {"등록자", "RegAdminNm", 9, lc::Centred},
+    {"등록일시", "RegDt", 18, lc::DateKind, "A.RegDt"},
+    {"수정자", "UpdateAdminNm", 9, lc::Centred},
+    {"수정일시", "EditDt", 18, lc::DateKind, "A.EditDt"},
+    {"상품명칭", nullptr, 0, lc::NoColumn | lc::Search, "A.GoodNm"},
+    {"상품번호", nullptr, 0, lc::NoColumn | lc::Search, "A.GoodMNo"},
+    {"상품특징", nullptr, 0, lc::NoColumn | lc::Search, "A.GoodRemark"},
+    {"시리얼넘버", nullptr, 0, lc::NoColumn | lc::Search, "A.SerialNo"},
+    {"바코드번호", nullptr, 0, lc::NoColumn | lc::Search, "A.BarCode"},
+    {"구성품목", nullptr, 0, lc::NoColumn | lc::Search, "A.GRemark1"},
+    {"상품설명", nullptr, 0, lc::NoColumn | lc::Search, "A.GRemark2"},
+    {"비고사항", nullptr, 0, lc::NoColumn | lc::Search, "A.Remark"},
+};
+
+void AddLedgerConditions(const goodsbuy::LedgerFilter& f, listquery::Query& q) {
+  listquery::AddSearchConditions(kGoodBuyColumns, f.search, q);
+  if (f.partner.isValid()) q.Where(QStringLiteral("A.BuyCorpCd = ?"), {f.partner});
   for (int i = 0; i < 3; ++i)
-    if (!f.category[i].isEmpty()) {
-      conds << QStringLiteral("A.MstCd_%1 = ?").arg(i + 1);
-      *params << f.category[i];
-    }
+    if (!f.category[i].isEmpty()) q.Where(QStringLiteral("A.MstCd_%1 = ?").arg(i + 1), {f.category[i]});
   // The chosen branch and, for a branch user, the own one as well: another
   // branch chosen lists nothing.
-  if (f.branch.isValid()) {
-    conds << QStringLiteral("A.GoodAgentCd = ?");
-    *params << f.branch;
-  }
-  if (f.ownBranch != 0) {
-    conds << QStringLiteral("A.GoodAgentCd = ?");
-    *params << f.ownBranch;
-  }
-  return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+  if (f.branch.isValid()) q.Where(QStringLiteral("A.GoodAgentCd = ?"), {f.branch});
+  if (f.ownBranch != 0) q.Where(QStringLiteral("A.GoodAgentCd = ?"), {f.ownBranch});
 }
 
 // A code's name through its join; no code, no name.
@@ -90,26 +108,32 @@ QString GoodBuyAmount(const QVariant& v) { return QLocale(QLocale::English).toSt
 
 namespace goodsbuy {
 
-QString LedgerSql(const LedgerFilter& f, QVariantList* params) {
-  return QStringLiteral(
-             "SELECT A.GoodCd, A.BuyDt, CASE WHEN A.BuyCorpCd IS NULL THEN '' ELSE Y.CorpNm END AS BuyCorpNm, A.GoodMNo, "
-             "NULL, NULL, NULL, A.GoodNm, %1 AS GoodLevelNm, %2 AS GoodUnitNm, A.SerialNo, %3 AS NetAmt, %4 AS VatAmt, "
-             "COALESCE(%3, 0) + %4 AS TotAmt, A.MakeDt, %5 AS MakeCorpNm, %6 AS OrigCorpNm, CASE WHEN A.GoodAgentCd IS "
-             "NULL THEN '본사' ELSE G.AgentNm END AS GoodAgentNm, A.Remark, R.AdminNm AS RegAdminNm, A.RegDt, "
-             "U.AdminNm AS UpdateAdminNm, A.EditDt FROM Good_Sub A LEFT JOIN Company Y ON Y.CorpCd = A.BuyCorpCd "
-             "LEFT JOIN BasicCode L ON L.BasicCd = A.GoodLevel LEFT JOIN BasicCode N ON N.BasicCd = A.GoodUnit "
-             "LEFT JOIN BasicCode MC ON MC.BasicCd = A.MakeCorp LEFT JOIN BasicCode OC ON OC.BasicCd = A.OrigCorp "
-             "LEFT JOIN Agent G ON G.AgentCd = A.GoodAgentCd LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
-             "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd")
-             .arg(GoodBuyCode("L"), GoodBuyCode("N"), kGoodBuyNet, kGoodBuyVat, GoodBuyCode("MC"), GoodBuyCode("OC")) +
-         LedgerWhere(f, params) + QStringLiteral(" ORDER BY A.BuyDt DESC, A.GoodCd DESC");
+const listcolumns::Columns& LedgerColumns() { return kGoodBuyColumns; }
+
+listquery::Query LedgerQuery(const LedgerFilter& f) {
+  listquery::Query q{QStringLiteral(
+      "SELECT A.GoodCd, A.BuyDt, CASE WHEN A.BuyCorpCd IS NULL THEN '' ELSE Y.CorpNm END AS BuyCorpNm, A.GoodMNo, "
+      "A.GoodNm, %1 AS GoodLevelNm, %2 AS GoodUnitNm, A.SerialNo, %3 AS NetAmt, %4 AS VatAmt, "
+      "COALESCE(%3, 0) + %4 AS TotAmt, A.MakeDt, %5 AS MakeCorpNm, %6 AS OrigCorpNm, CASE WHEN A.GoodAgentCd IS "
+      "NULL THEN '본사' ELSE G.AgentNm END AS GoodAgentNm, A.Remark, R.AdminNm AS RegAdminNm, A.RegDt, "
+      "U.AdminNm AS UpdateAdminNm, A.EditDt FROM Good_Sub A LEFT JOIN Company Y ON Y.CorpCd = A.BuyCorpCd "
+      "LEFT JOIN BasicCode L ON L.BasicCd = A.GoodLevel LEFT JOIN BasicCode N ON N.BasicCd = A.GoodUnit "
+      "LEFT JOIN BasicCode MC ON MC.BasicCd = A.MakeCorp LEFT JOIN BasicCode OC ON OC.BasicCd = A.OrigCorp "
+      "LEFT JOIN Agent G ON G.AgentCd = A.GoodAgentCd LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
+      "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd")
+                         .arg(GoodBuyCode("L"), GoodBuyCode("N"), kGoodBuyNet, kGoodBuyVat, GoodBuyCode("MC"),
+                              GoodBuyCode("OC"))};
+  AddLedgerConditions(f, q);
+  q.OrderBy(QStringLiteral("A.BuyDt DESC, A.GoodCd DESC"));
+  return q;
 }
 
-QString LedgerTotalsSql(const LedgerFilter& f, QVariantList* params) {
-  return QStringLiteral("SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(%1), 0) AS Amt, COALESCE(SUM(%2), 0) AS TAmt "
-                        "FROM Good_Sub A")
-             .arg(kGoodBuyNet, kGoodBuyVat) +
-         LedgerWhere(f, params);
+listquery::Query LedgerTotalsQuery(const LedgerFilter& f) {
+  listquery::Query q{QStringLiteral("SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(%1), 0) AS Amt, "
+                                    "COALESCE(SUM(%2), 0) AS TAmt FROM Good_Sub A")
+                         .arg(kGoodBuyNet, kGoodBuyVat)};
+  AddLedgerConditions(f, q);
+  return q;
 }
 
 }  // namespace goodsbuy
@@ -118,16 +142,20 @@ frmGoodBuy::frmGoodBuy()
     : ListFrame({.name = QStringLiteral("frmGoodBuy"),
                  .title = kGoodBuyTitle,
                  .module = kGoodBuyModule,
-                 .commands = {{0, "확인(F3)", Qt::Key_F3, Right::Update},
+                 .commands = {{kGoodBuyOpenItem, "확인(F3)", Qt::Key_F3, Right::Update, [this] { EditItem(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
                               {kCmdClose, "닫기(E)"}},
+                 .columns = kGoodBuyColumns,
+                 .daysChosen = 1,
+                 .rowHeight = 18,
+                 .frozen = 8,
                  .counters = {QStringLiteral("전체건수 : "), QStringLiteral("전체금액 : "), QStringLiteral("매입금액 : "),
                               QStringLiteral("매입세액 : ")},
                  .countersBelow = true,
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::ByKeyElseRow,
-                 .doubleClick = 0}) {
+                 .doubleClick = kGoodBuyOpenItem}) {
   PlTile = Panel1;
   for (int i = 0; i < 3; ++i) {
     CbGoods.Set(i, AddFilter(false));
@@ -139,15 +167,6 @@ frmGoodBuy::frmGoodBuy()
 }
 
 void frmGoodBuy::LoadFilters() {
-  SetChoices(CbSerch,
-             {QStringLiteral("상품명칭"), QStringLiteral("상품번호"), QStringLiteral("상품특징"),
-              QStringLiteral("시리얼넘버"), QStringLiteral("바코드번호"), QStringLiteral("구성품목"),
-              QStringLiteral("상품설명"), QStringLiteral("비고사항")},
-             0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("구입일시"), QStringLiteral("등록일시"),
-              QStringLiteral("수정일시")},
-             1);
   for (int i = 0; i < 3; ++i) TitleOnly(CbGoods(i), kGoodBuyTitles[i]);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
@@ -157,14 +176,15 @@ void frmGoodBuy::FillCombos() {
   BusyGuard busy;
   ResetTabs({QStringLiteral("     전  체     ")});
   TabTags = QStringList{QString()};
-  if (DBOpenRecordset(QStringLiteral("SELECT A.BuyCorpCd, (SELECT CorpNm FROM Company WHERE CorpCd = A.BuyCorpCd) "
-                                     "AS BuyCorpNm FROM Good_Sub A WHERE A.BuyCorpCd IS NOT NULL GROUP BY A.BuyCorpCd "
-                                     "ORDER BY A.BuyCorpCd"))) {
-    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-      TabControl->AddTab(QStringLiteral("    ") + gAdoRs->Text(1) + QStringLiteral("   "));
-      TabTags << gAdoRs->Text(0).trimmed();
-    }
-  } else {
+  const bool read = DBReadRows(
+      QStringLiteral("SELECT A.BuyCorpCd, (SELECT CorpNm FROM Company WHERE CorpCd = A.BuyCorpCd) "
+                     "AS BuyCorpNm FROM Good_Sub A WHERE A.BuyCorpCd IS NOT NULL GROUP BY A.BuyCorpCd "
+                     "ORDER BY A.BuyCorpCd"),
+      {}, [&](const adodb::Cursor& row) {
+        TabControl->AddTab(QStringLiteral("    ") + row.Text(QStringLiteral("BuyCorpNm")) + QStringLiteral("   "));
+        TabTags << row.Text(QStringLiteral("BuyCorpCd")).trimmed();
+      });
+  if (!read) {
     busy.Renew();
     DBOpenConnection();
   }
@@ -175,61 +195,22 @@ void frmGoodBuy::FillCombos() {
 void frmGoodBuy::Form_Unload(bool&) {
   // The goods editor only hides after a save: it goes with the ledger.
   TrapSilently([] {
-    if (Form* editor = forms::Find(QStringLiteral("dlgUpdateGood_Sub")); editor && editor->IsLoaded()) editor->Unload();
+    if (auto* editor = forms::Existing<dlgUpdateGood_Sub>(); editor && editor->IsLoaded()) editor->Unload();
   });
 }
 
 void frmGoodBuy::LayoutGrid() {
-  Spread* s = fpSpread;
-  s->SetReDraw(false);
-  listwindow::StartGrid(s, 23, 18, 8);
-  s->SetMaxRows(0);
-  const struct {
-    const char* title;
-    double width;
-    bool centred, number;
-    quint32 back;
-  } cols[] = {{"", 0, false, false, 0},
-              {"구입일시", 10, true, false, Spread::Rgb(255, 255, 214)},
-              {"구입처", 15, false, false, Spread::Rgb(247, 252, 241)},
-              {"상품번호", 10, true, false, 0},
-              {"", 0, false, false, 0},
-              {"", 0, false, false, 0},
-              {"", 0, false, false, 0},
-              {"상품명", 20, false, false, Spread::Rgb(241, 243, 250)},
-              {"구분", 8, false, false, 0},
-              {"규격", 8, false, false, 0},
-              {"시리얼", 11, false, false, 0},
-              {"매입금액", 9, false, true, Spread::Rgb(247, 252, 241)},
-              {"세액", 9, false, true, Spread::Rgb(247, 252, 241)},
-              {"합계금액", 9, false, true, Spread::Rgb(247, 252, 241)},
-              {"제조일시", 10, true, false, 0},
-              {"제조사", 11, false, false, 0},
-              {"원산지", 11, false, false, 0},
-              {"영업소", 10, true, false, 0},
-              {"비고사항", 40, false, false, 0},
-              {"등록자", 9, true, false, 0},
-              {"등록일시", 18, false, false, 0},
-              {"수정자", 9, true, false, 0},
-              {"수정일시", 18, false, false, 0}};
-  for (int c = 1; c <= 23; ++c) {
-    s->SetText(c, 0, QString::fromUtf8(cols[c - 1].title));
-    s->SetColWidth(c, cols[c - 1].width);
-    if (cols[c - 1].centred) SetColAlign(s, qint16(c), 2);
-    if (cols[c - 1].number) SetColNumber(s, qint16(c));
-    if (cols[c - 1].back) SetCellColor(s, c, -1, cols[c - 1].back, 0);
-  }
-  HideCol(s, 1);
-  s->SetReDraw(true);
+  fpSpread->SetReDraw(false);
+  ListFrame::LayoutGrid();
+  const listcolumns::Columns grid = listcolumns::GridColumns(kGoodBuyColumns);
+  for (int c = 1; c <= grid.size(); ++c)
+    if (!grid[c - 1].field) fpSpread->SetColWidth(c, 0);
+  fpSpread->SetReDraw(true);
 }
 
 goodsbuy::LedgerFilter frmGoodBuy::Filter() const {
   goodsbuy::LedgerFilter f;
-  f.textField = CbSerch->currentIndex();
-  f.text = TxtSerch->text().trimmed();
-  f.dayKind = CbDays->currentIndex();
-  f.first = DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd"));
-  f.last = DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd"));
+  f.search = SearchChoice();
   const int tab = TabControl->Tab();
   if (tab > 0 && tab < TabTags.size()) f.partner = TabTags[tab].toLongLong();
   for (int i = 0; i < 3; ++i)
@@ -242,22 +223,21 @@ goodsbuy::LedgerFilter frmGoodBuy::Filter() const {
 void frmGoodBuy::SearchList() {
   BusyGuard busy;
   const goodsbuy::LedgerFilter f = Filter();
-  QVariantList params;
-  const QString sql = goodsbuy::LedgerSql(f, &params);
   // The rows go into the grid as the statement steps them.
-  if (DBFillGrid(fpSpread, sql, params)) {
+  if (FillRows(goodsbuy::LedgerQuery(f))) {
     busy.Renew();
     const qint32 n = fpSpread->MaxRows();
-    QVariantList totalsParams;
-    if (CheckRightReadSum(kGoodBuyModule) &&
-        DBOpenRecordset(goodsbuy::LedgerTotalsSql(f, &totalsParams), totalsParams) && !gAdoRs->Eof()) {
-      const qint64 amt = gAdoRs->Value(QStringLiteral("Amt")).toLongLong();
-      const qint64 vat = gAdoRs->Value(QStringLiteral("TAmt")).toLongLong();
-      PlMain(0)->setText(QStringLiteral("전체건수 : ") + GoodBuyAmount(gAdoRs->Value(QStringLiteral("TotalCnt"))) +
-                         QStringLiteral("건"));
-      PlMain(1)->setText(QStringLiteral("전체금액 : ") + GoodBuyAmount(amt + vat) + QStringLiteral("원"));
-      PlMain(2)->setText(QStringLiteral("매입금액 : ") + GoodBuyAmount(amt) + QStringLiteral("원"));
-      PlMain(3)->setText(QStringLiteral("매입세액 : ") + GoodBuyAmount(vat) + QStringLiteral("원"));
+    if (CheckRightReadSum(kGoodBuyModule)) {
+      const listquery::Query totals = goodsbuy::LedgerTotalsQuery(f);
+      DBReadRows(totals.Text(), totals.args, [this](const adodb::Cursor& row) {
+        const qint64 amt = row.Int(row.Column(QStringLiteral("Amt")));
+        const qint64 vat = row.Int(row.Column(QStringLiteral("TAmt")));
+        PlMain(0)->setText(QStringLiteral("전체건수 : ") +
+                           GoodBuyAmount(row.Int(row.Column(QStringLiteral("TotalCnt")))) + QStringLiteral("건"));
+        PlMain(1)->setText(QStringLiteral("전체금액 : ") + GoodBuyAmount(amt + vat) + QStringLiteral("원"));
+        PlMain(2)->setText(QStringLiteral("매입금액 : ") + GoodBuyAmount(amt) + QStringLiteral("원"));
+        PlMain(3)->setText(QStringLiteral("매입세액 : ") + GoodBuyAmount(vat) + QStringLiteral("원"));
+      });
     }
     busy.Renew();
     ShowRecordCount(kGoodBuyTitle, n, 0);
@@ -278,10 +258,10 @@ void frmGoodBuy::CbGoods_Click(int index) {
       QComboBox* parent = CbGoods(index);
       for (int i = index + 1; i < 3; ++i) TitleOnly(CbGoods(i), kGoodBuyTitles[i]);
       if (parent->currentIndex() > 0) {
-        DBOpenConnectionWithRetry();
-        SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), kGoodBuyTitles[index + 1],
-                          goodcat::CodeOf(parent->currentData().toLongLong()), QStringLiteral("1"));
-        DBCloseAll();
+        OnConnection([&] {
+          SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), kGoodBuyTitles[index + 1],
+                            goodcat::CodeOf(parent->currentData().toLongLong()), QStringLiteral("1"));
+        });
       }
     });
   }
@@ -290,7 +270,7 @@ void frmGoodBuy::CbGoods_Click(int index) {
 
 void frmGoodBuy::EditItem() {
   if (fpSpread->MaxRows() < 1) return;
-  const QString key = GetCellText(fpSpread, 1, fpSpread->ActiveRow()).trimmed();
+  const QString key = GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow()).trimmed();
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
            QStringLiteral("상품 수정"));
@@ -301,11 +281,4 @@ void frmGoodBuy::EditItem() {
   Trap([&] {
     dlgUpdateGood_Sub::OpenForEdit(key.toInt(), this, Name(), [this](const QString&) { BtnSerch_Click(); });
   });
-}
-
-void frmGoodBuy::RunCommand(int index) {
-  switch (index) {
-    case 0: EditItem(); return;
-    default: CommonCommand(index); return;
-  }
 }

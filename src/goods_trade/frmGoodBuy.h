@@ -10,21 +10,22 @@
 
 namespace goodsbuy {
 
-// The ledger's conditions: empty or invalid values are no condition.
+// The ledger's conditions: empty or invalid values are no condition. The
+// search fields are name, number, feature, serial, barcode, parts,
+// description and remark; the date kinds purchase, registration, last edit.
 struct LedgerFilter {
-  int textField = 0;  // 0 name, 1 number, 2 feature, 3 serial, 4 barcode, 5 parts, 6 description, 7 remark
-  QString text;
-  int dayKind = 0;  // 0 none, 1 purchase, 2 registration, 3 last edit
-  QString first, last;
+  listquery::Search search;
   QVariant partner;                   // BuyCorpCd
   QString category[3];                // MstCd_1..3
   QVariant branch;                    // GoodAgentCd
   qint64 ownBranch = 0;               // a branch user's own branch
 };
-// The 23 columns of the ledger, newest purchase first.
-QString LedgerSql(const LedgerFilter& f, QVariantList* params);
+// The ledger's 23 grid columns, its search fields and its date kinds.
+const listcolumns::Columns& LedgerColumns();
+// The rows of the ledger, newest purchase first.
+listquery::Query LedgerQuery(const LedgerFilter& f);
 // TotalCnt, Amt (net) and TAmt (VAT) of the same rows.
-QString LedgerTotalsSql(const LedgerFilter& f, QVariantList* params);
+listquery::Query LedgerTotalsQuery(const LedgerFilter& f);
 
 }  // namespace goodsbuy
 
@@ -33,8 +34,6 @@ class frmGoodBuy : public ListFrame {
  public:
   frmGoodBuy();
 
-  // 0 open the item, 3 Excel, 4 print, 5 close.
-  void RunCommand(int index) override;
   void CbGoods_Click(int index);
   goodsbuy::LedgerFilter Filter() const;
 

@@ -3,6 +3,7 @@
 
 #include "goods/dlgUpdateGood_Sub.h"
 #include "goods_trade/GoodsSaleTest.h"
+#include "tests/support/ListRows.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -199,4 +200,41 @@ TEST_F(GoodBuyTest, ABranchUserChoosingAnotherBranchSeesNothing) {
     EXPECT_EQ(rows, c.rows);
     w.Unload();
   }
+}
+
+// The ledger's query read without a window: each value under its caption
+// whatever the SELECT's order, and the search field and the partner narrow it.
+TEST_F(GoodBuyTest, TheLedgerQueryGivesEachValueUnderItsCaptionWithoutAWindow) {
+  Good("a", 11000, "1", "2024-03-04");
+  const int b = Good("b", 2000, "2", "2024-03-03", 32);
+  Exec("UPDATE Good_Sub SET SerialNo = 'SN-9', Remark = '메모' WHERE GoodCd = ?", {b});
+  const listcolumns::Columns& table = goodsbuy::LedgerColumns();
+  auto under = [&](const QStringList& row, const QString& caption) {
+    return testsupport::CellUnder(table, row, caption);
+  };
+  auto names = [&](const goodsbuy::LedgerFilter& f) {
+    QStringList out;
+    for (const QStringList& row : listquery::Rows(goodsbuy::LedgerQuery(f), table)) out << under(row, "상품명");
+    return out;
+  };
+  ASSERT_TRUE(DBOpenConnection());
+  const QList<QStringList> rows = listquery::Rows(goodsbuy::LedgerQuery({}), table);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(under(rows[1], "상품명"), "b");  // newest purchase first
+  EXPECT_EQ(under(rows[1], "구입처"), "한빛유통");
+  EXPECT_EQ(under(rows[1], "매입금액"), "2000");
+  EXPECT_EQ(under(rows[1], "세액"), "200");
+  EXPECT_EQ(under(rows[1], "합계금액"), "2200");
+  EXPECT_EQ(under(rows[1], "비고사항"), "메모");
+  EXPECT_EQ(under(rows[1], "구입일시"), "2024-03-03");
+  goodsbuy::LedgerFilter serial;
+  serial.search = {3, QStringLiteral("SN")};  // 시리얼넘버
+  EXPECT_EQ(names(serial), QStringList{"b"});
+  goodsbuy::LedgerFilter partner;
+  partner.partner = 31;
+  EXPECT_EQ(names(partner), QStringList{"a"});
+  goodsbuy::LedgerFilter day;
+  day.search = {0, {}, 1, QDate(2024, 3, 4), QDate(2024, 3, 5)};  // 구입일시
+  EXPECT_EQ(names(day), QStringList{"a"});
+  DBCloseAll();
 }

@@ -8,6 +8,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 
@@ -28,38 +29,47 @@ const QStringList kSaleSumCaptions{QStringLiteral("판매건수 : "), QStringLit
 // sale's payment the share of the line's total (rounded down), what is left
 // going to the sale's largest line, so that a sale's lines add up to it.
 bool LoadSaleSumByGoods(const QStringList& conds, const QVariantList& params, goodssale::SaleSum* out) {
-  if (!DBOpenRecordset(QStringLiteral("SELECT P.SaleID, COALESCE(G.GoodNm, '') AS GoodNm, COALESCE(B.SCnt, 0), "
-                                      "COALESCE(B.SAmt, 0), COALESCE(B.SVat, 0), COALESCE(B.STAmt, 0), "
-                                      "COALESCE(P.PaidAmt, 0) FROM Sale_Mst P JOIN Sale_Sub B ON B.SaleID = P.SaleID "
-                                      "LEFT JOIN Good_Sub G ON G.GoodCd = B.SaleCd WHERE ") +
-                           conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY P.SaleID, B.SaleSeq"),
-                       params))
+  struct Line {
+    QString sale, name;
+    qint64 sums[4];  // quantity, supply, VAT, total
+    qint64 paid;     // the sale's
+  };
+  QList<Line> lines;
+  if (!DBReadRows(QStringLiteral("SELECT P.SaleID, COALESCE(G.GoodNm, '') AS GoodNm, COALESCE(B.SCnt, 0) AS SCnt, "
+                                 "COALESCE(B.SAmt, 0) AS SAmt, COALESCE(B.SVat, 0) AS SVat, "
+                                 "COALESCE(B.STAmt, 0) AS STAmt, COALESCE(P.PaidAmt, 0) AS PaidAmt "
+                                 "FROM Sale_Mst P JOIN Sale_Sub B ON B.SaleID = P.SaleID "
+                                 "LEFT JOIN Good_Sub G ON G.GoodCd = B.SaleCd WHERE ") +
+                      conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY P.SaleID, B.SaleSeq"),
+                  params, [&](const adodb::Cursor& row) {
+                    Line line{row.Text(0), row.Text(1), {}, 0};
+                    for (int m = 0; m < 4; ++m) line.sums[m] = row.Int(2 + m);
+                    line.paid = row.Int(6);
+                    lines << line;
+                  }))
     return false;
-  const adodb::ResultData data = gAdoRs->Data();
   QMap<QString, goodssale::SaleSumRow> groups;
-  for (int i = 0; i < data.rows.size();) {
+  for (int i = 0; i < lines.size();) {
     int end = i;
     qint64 total = 0;
-    while (end < data.rows.size() && data.rows[end].value(0) == data.rows[i].value(0))
-      total += data.rows[end++].value(5).toLongLong();
-    const qint64 paid = data.rows[i].value(6).toLongLong();
+    while (end < lines.size() && lines[end].sale == lines[i].sale) total += lines[end++].sums[3];
+    const qint64 paid = lines[i].paid;
     qint64 shared = 0;
     int largest = i;
     QList<qint64> shares;
     for (int r = i; r < end; ++r) {
-      const qint64 line = data.rows[r].value(5).toLongLong();
-      if (line > data.rows[largest].value(5).toLongLong()) largest = r;
+      const qint64 line = lines[r].sums[3];
+      if (line > lines[largest].sums[3]) largest = r;
       shares << (total != 0 ? paid * line / total : 0);
       shared += shares.last();
     }
     shares[largest - i] += paid - shared;
     for (int r = i; r < end; ++r) {
-      const QString name = data.rows[r].value(1).toString();
-      goodssale::SaleSumRow& g = groups[name];
-      g.key = g.name = name;
-      for (int m = 0; m < 4; ++m) g.sums[m] += data.rows[r].value(2 + m).toLongLong();
+      goodssale::SaleSumRow& g = groups[lines[r].name];
+      g.key = g.name = lines[r].name;
+      for (int m = 0; m < 4; ++m) g.sums[m] += lines[r].sums[m];
       g.sums[4] += shares[r - i];
-      g.sums[5] += data.rows[r].value(5).toLongLong() - shares[r - i];
+      g.sums[5] += lines[r].sums[3] - shares[r - i];
     }
     ++out->sales;
     i = end;
@@ -88,25 +98,22 @@ bool LoadSaleSum(int grouping, const QString& first, const QString& last, qint64
       grouping == 1 ? QStringLiteral("CASE WHEN S.K IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = S.K) END")
                     : QStringLiteral("(SELECT %1 FROM Customer WHERE CustCd = S.K)")
                           .arg(firmNames ? QStringLiteral("CorpNm") : QStringLiteral("CustNm"));
-  if (!DBOpenRecordset(
-          QStringLiteral("SELECT S.K, COALESCE(%1, '') AS GroupNm, S.sCnt, S.sAmt, S.sVat, S.sTotalAmt, S.PaidAmt, "
+  return DBReadRows(
+      QStringLiteral("SELECT S.K, COALESCE(%1, '') AS GroupNm, S.sCnt, S.sAmt, S.sVat, S.sTotalAmt, S.PaidAmt, "
                          "S.sTotalAmt - S.PaidAmt AS DelayAmt, S.SaleCnt FROM (SELECT %2 AS K, COUNT(*) AS SaleCnt, "
                          "COALESCE(SUM(P.sCnt), 0) AS sCnt, COALESCE(SUM(P.sAmt), 0) AS sAmt, "
                          "COALESCE(SUM(P.sVat), 0) AS sVat, COALESCE(SUM(P.sTotalAmt), 0) AS sTotalAmt, "
                          "COALESCE(SUM(P.PaidAmt), 0) AS PaidAmt FROM Sale_Mst P WHERE %3 GROUP BY %2) S "
                          "ORDER BY S.K IS NOT NULL, S.K")
               .arg(name, key, conds.join(QStringLiteral(" AND "))),
-          params))
-    return false;
-  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-    SaleSumRow row;
-    row.key = gAdoRs->Text(0).trimmed();
-    row.name = gAdoRs->Text(1);
-    for (int m = 0; m < 6; ++m) row.sums[m] = gAdoRs->Value(2 + m).toLongLong();
-    out->sales += gAdoRs->Value(8).toLongLong();
-    out->rows << row;
-  }
-  return true;
+      params, [&](const adodb::Cursor& c) {
+        SaleSumRow row;
+        row.key = c.Text(0).trimmed();
+        row.name = c.Text(1);
+        for (int m = 0; m < 6; ++m) row.sums[m] = c.Int(2 + m);
+        out->sales += c.Int(8);
+        out->rows << row;
+      });
 }
 
 }  // namespace goodssale

@@ -5,30 +5,32 @@
 // past them (or exports or prints the list).
 #pragma once
 #include "core/ListFrame.h"
+#include "goods_trade/GoodsStock.h"
 
 class frmGoodStock : public ListFrame {
   Q_OBJECT
  public:
   frmGoodStock();
 
-  // 0 new receipt, 1 edit, 2 delete, 3 Excel, 4 print, 5 close, 6 new issue.
-  void RunCommand(int index) override;
   void TabControl_Click() override;
+  // The list's conditions as the search bar, the tab and the branch stand.
+  goodsstock::StockListFilter Filter() const;
 
   // PlMain: 0 receipts, 1 issues, 2 receipt amount, 3 issue amount.
 
  protected:
-  void LayoutGrid() override;
   void LoadFilters() override;
   void SearchList() override;
 
  private:
   void NewStock(int inOut);
+  void EditChosen();
+  void DeleteChosen();
+  void ExportWhole(int index);
   // Reads the rest of a search that showed its first rows only.
   void FillWhole();
 
   bool partial_ = false;    // the grid holds the first rows of the search only
   bool wantWhole_ = false;  // the user went past them once: every search reads all
-  QString searchSql_;
-  QVariantList searchParams_;
+  listquery::Query search_;
 };

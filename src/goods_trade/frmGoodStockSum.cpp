@@ -8,6 +8,7 @@
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
 #include "goods_trade/GoodsStock.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 
@@ -53,7 +54,7 @@ bool LoadStockSum(int grouping, const QString& first, const QString& last, qint6
     for (const QString& v : {QStringLiteral("P.SCnt"), QStringLiteral("P.SAmt"), QStringLiteral("P.SVat"),
                              StockTotalSql(QStringLiteral("P."))})
       measures << QStringLiteral("COALESCE(SUM(CASE WHEN P.InOut = '%1' THEN %2 END), 0)").arg(QLatin1String(side), v);
-  if (!DBOpenRecordset(QStringLiteral("SELECT S.K, COALESCE(%1, '') AS GroupNm, S.M0, S.M1, S.M2, S.M3, S.M4, S.M5, "
+  return DBReadRows(QStringLiteral("SELECT S.K, COALESCE(%1, '') AS GroupNm, S.M0, S.M1, S.M2, S.M3, S.M4, S.M5, "
                                       "S.M6, S.M7 FROM (SELECT %2 AS K, %3 FROM Good_Stock P WHERE %4 GROUP BY %2) S "
                                       "ORDER BY S.K IS NOT NULL, S.K")
                            .arg(name, key,
@@ -64,25 +65,22 @@ bool LoadStockSum(int grouping, const QString& first, const QString& last, qint6
                                   return cols.join(QStringLiteral(", "));
                                 }(),
                                 conds.join(QStringLiteral(" AND "))),
-                       params))
-    return false;
-  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-    StockSumRow row;
-    row.key = gAdoRs->Text(0).trimmed();
-    row.name = gAdoRs->Text(1);
-    for (int side = 0; side < 2; ++side) {
-      const qint64 cnt = gAdoRs->Value(2 + side * 4).toLongLong();
-      const qint64 amt = gAdoRs->Value(3 + side * 4).toLongLong();
-      qint64* m = row.sums + side * 5;
-      m[0] = cnt;
-      m[1] = StockUnitPrice(amt, cnt);
-      m[2] = amt;
-      m[3] = gAdoRs->Value(4 + side * 4).toLongLong();
-      m[4] = gAdoRs->Value(5 + side * 4).toLongLong();
-    }
-    *out << row;
-  }
-  return true;
+                    params, [&](const adodb::Cursor& c) {
+                      StockSumRow row;
+                      row.key = c.Text(0).trimmed();
+                      row.name = c.Text(1);
+                      for (int side = 0; side < 2; ++side) {
+                        const qint64 cnt = c.Int(2 + side * 4);
+                        const qint64 amt = c.Int(3 + side * 4);
+                        qint64* m = row.sums + side * 5;
+                        m[0] = cnt;
+                        m[1] = StockUnitPrice(amt, cnt);
+                        m[2] = amt;
+                        m[3] = c.Int(4 + side * 4);
+                        m[4] = c.Int(5 + side * 4);
+                      }
+                      *out << row;
+                    });
 }
 
 }  // namespace goodsstock

@@ -169,7 +169,7 @@ frmCompany::frmCompany()
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeletePartner(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
                               {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
-                              {kCompanyCmdView, "보기설정", 0, Right::Update, [this] { ShowViewSettings(2); }},
+                              {kCompanyCmdView, "보기설정", 0, Right::Update, [this] { ShowViewSettings(2, *this, fpSpread, [this] { UseColView(); }); }},
                               {kCompanyCmdSms, "문자발송", 0, Right::Etc, [this] { SendTextMessages(); }},
                               {kCompanyCmdMail, "메일발송", 0, Right::Etc, [this] { SendMail(); }},
                               {kCmdClose, "닫기(E)"}},
