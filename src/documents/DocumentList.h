@@ -52,6 +52,23 @@ class DocumentList : public ListFrame {
   // The list's query for `f` (the list's own Query).
   virtual listquery::Query ListQuery(const Filter& f) const = 0;
   virtual void OpenEditor(bool add, const QString& key) = 0;
+  // OpenEditor of a list: the editor `Editor` for a new document, or with the
+  // document `key` loaded by `load`, shown modally; its save refreshes the list.
+  template <class Editor>
+  void OpenDocumentEditor(bool add, const QString& key, void (Editor::*load)(int)) {
+    auto connect = [this](Editor& editor) {
+      editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
+    };
+    if (add) {
+      OpenForNew<Editor>(connect);
+      return;
+    }
+    auto& editor = forms::Get<Editor>();
+    connect(editor);
+    editor.pboolAdd = false;
+    (editor.*load)(int(key.toLong()));
+    editor.ShowModal();
+  }
   // The question before the active row is deleted.
   virtual QString DeleteQuestion(int row) const = 0;
   virtual void PrintRow(const QString& key) = 0;

@@ -84,18 +84,7 @@ listquery::Query frmRentPrint::Query(const Filter& f) {
 }
 
 void frmRentPrint::OpenEditor(bool add, const QString& key) {
-  auto connect = [this](dlgUpdateRentPrint& editor) {
-    editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
-  };
-  if (add) {
-    OpenForNew<dlgUpdateRentPrint>(connect);
-    return;
-  }
-  auto& editor = forms::Get<dlgUpdateRentPrint>();
-  connect(editor);
-  editor.pboolAdd = false;
-  editor.Sp_GetRentPrint(int(key.toLong()));
-  editor.ShowModal();
+  OpenDocumentEditor(add, key, &dlgUpdateRentPrint::Sp_GetRentPrint);
 }
 
 QString frmRentPrint::DeleteQuestion(int row) const {

@@ -89,18 +89,7 @@ listquery::Query frmRentPrintTwo::Query(const Filter& f) {
 }
 
 void frmRentPrintTwo::OpenEditor(bool add, const QString& key) {
-  auto connect = [this](dlgUpdateRentPrintTwo& editor) {
-    editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
-  };
-  if (add) {
-    OpenForNew<dlgUpdateRentPrintTwo>(connect);
-    return;
-  }
-  auto& editor = forms::Get<dlgUpdateRentPrintTwo>();
-  connect(editor);
-  editor.pboolAdd = false;
-  editor.Sp_GetRentPrintTwo(int(key.toLong()));
-  editor.ShowModal();
+  OpenDocumentEditor(add, key, &dlgUpdateRentPrintTwo::Sp_GetRentPrintTwo);
 }
 
 QString frmRentPrintTwo::DeleteQuestion(int row) const {
