@@ -14,14 +14,16 @@ Form* ByName(const QString& name) {
   return f;
 }
 
-void OpenForEdit(Form* opener, qint64 rentKey, bool variant) {
+void ConnectOpener(Form* form, Form* opener, OpenerLink::OnSaved onSaved) {
+  if (auto* link = dynamic_cast<OrderFormLink*>(form)) link->ConnectOpener(opener, opener->Name(), std::move(onSaved));
+  else forms::SetMember(form, "pFrm", opener->Name());
+}
+
+void OpenForEdit(Form* opener, qint64 rentKey, bool variant, OpenerLink::OnSaved onSaved) {
   Form* f = ByName(variant ? QStringLiteral("dlgUpdateOrderCorlin") : QStringLiteral("dlgUpdateOrderStep2"));
   if (!f) return;
   f->SetCaption(variant ? QStringLiteral("예약 수정") : QStringLiteral("대여 수정"));
-  forms::SetMember(f, "pFrm", opener->Name());
-  // The window itself too, so that of several windows of one name the one
-  // that opened the form is the one refreshed.
-  if (forms::HasProperty(f, "pOpener")) forms::SetMember(f, "pOpener", QVariant::fromValue<QObject*>(opener));
+  ConnectOpener(f, opener, std::move(onSaved));
   forms::SetMember(f, "pboolAdd", false);
   forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(rentKey))});
 }

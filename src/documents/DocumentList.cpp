@@ -10,9 +10,7 @@
 #include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
-#include "platform/db/Dialect.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -28,37 +26,44 @@ using namespace vb;
 
 namespace {
 
-// The command rows of a document list's buttons: the keys and rights of
-// issue (0), change (1), delete (2), Excel (3) and print (4); the list's own
-// button and the close have none.
-listwindow::Commands DocumentCommands(const QList<QPair<int, QString>>& buttons, const QString& module) {
-  using listwindow::Right;
-  struct Row {
-    int key;
-    Right right;
-  };
-  const Row rows[] = {{Qt::Key_F2, Right::Insert}, {Qt::Key_F3, Right::Update}, {Qt::Key_F4, Right::Delete},
-                      {Qt::Key_F6, Right::Print},  {Qt::Key_F7, Right::Print}};
-  listwindow::Commands commands;
-  for (const auto& [id, caption] : buttons) {
-    listwindow::Command c{id, caption};
-    if (id >= 0 && id < int(std::size(rows))) {
-      c.key = rows[id].key;
-      c.right = rows[id].right;
-    }
-    c.module = module;
-    commands << c;
-  }
-  return commands;
-}
+// The list's own button and the close, beside the commands every list has.
+constexpr int kCmdOwn = 5;
+constexpr int kCmdCloseList = 6;
 
 }  // namespace
+
+// The command rows of a document list's buttons, by their BtnFunc index:
+// issue, change, delete, Excel and print with their keys and rights; the
+// list's own button and the close with none.
+listwindow::Commands DocumentList::DocumentCommands(DocumentList* list, const QList<QPair<int, QString>>& buttons,
+                                                    const QString& module) {
+  using listwindow::Right;
+  struct Row {
+    int id;
+    int key;
+    Right right;
+    void (DocumentList::*run)();
+  };
+  const Row rows[] = {{kCmdAdd, Qt::Key_F2, Right::Insert, &DocumentList::NewDocument},
+                      {kCmdEdit, Qt::Key_F3, Right::Update, &DocumentList::EditDocument},
+                      {kCmdDelete, Qt::Key_F4, Right::Delete, &DocumentList::DeleteDocument},
+                      {kCmdExcel, Qt::Key_F6, Right::Print, &DocumentList::ExportList},
+                      {kCmdPrint, Qt::Key_F7, Right::Print, &DocumentList::PrintDocument},
+                      {kCmdOwn, 0, Right::None, &DocumentList::OtherButton},
+                      {kCmdCloseList, 0, Right::None, &DocumentList::CloseList}};
+  listwindow::Commands commands;
+  for (const auto& [id, caption] : buttons)
+    for (const Row& r : rows)
+      if (r.id == id) commands << listwindow::Command{id, caption, r.key, r.right, [list, run = r.run] { (list->*run)(); },
+                                                      false, module};
+  return commands;
+}
 
 // The rights are the document's own, checked by the search and each command.
 DocumentList::DocumentList(const QString& name, ListTraits traits)
     : ListFrame({.name = name,
                  .title = traits.caption,
-                 .commands = DocumentCommands(traits.buttons, traits.module),
+                 .commands = DocumentCommands(this, traits.buttons, traits.module),
                  .columns = traits.columns,
                  .counters = QStringList(4),
                  .countersBelow = true,
@@ -71,8 +76,18 @@ DocumentList::DocumentList(const QString& name, ListTraits traits)
   AddToSearchBar(CbAgent, SearchSlot::Start);
 }
 
-QString DocumentList::Dashless(const QString& column) {
-  return QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(column);
+listcolumns::Columns DocumentList::StampColumns() {
+  return {{QStringLiteral("영업소"), "AgentNm", 10, listcolumns::Centred},
+          {QStringLiteral("비고사항"), "Remark", 40},
+          {QStringLiteral("등록자"), "RegAdminNm", 9, listcolumns::Centred},
+          {QStringLiteral("등록일시"), "RegDt", 18, listcolumns::DateKind, "A.RegDt"},
+          {QStringLiteral("수정자"), "UpdateAdminNm", 9, listcolumns::Centred},
+          {QStringLiteral("수정일시"), "EditDt", 18, listcolumns::DateKind, "A.EditDt"}};
+}
+
+void DocumentList::AddConditions(const listcolumns::Columns& table, const Filter& f, listquery::Query& q) {
+  listquery::AddSearchConditions(table, f.search, q);
+  if (f.branch != 0) q.Where(QStringLiteral("A.AgentCd = ?"), {f.branch});
 }
 
 void DocumentList::LoadFilters() {
@@ -81,11 +96,6 @@ void DocumentList::LoadFilters() {
     ResetTabs(traits_.tabs);
     TabControl->SetTab(0);
   }
-  SetChoices(CbSerch, traits_.searchItems, 0);
-  SetChoices(CbDays,
-             {QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"),
-              QStringLiteral("수정일시")},
-             0);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
   DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
@@ -121,80 +131,55 @@ void DocumentList::SearchList() {
     }
   }
   if (!CheckRightRead(traits_.module)) return;
-
-  QStringList conds;
-  QVariantList params;
-  const QString text = TxtSerch->text().trimmed();
-  if (!text.isEmpty())
-    AddSearchCondition(CbSerch->currentIndex(), u'%' + adodb::Dialect::LikeEscaped(text) + u'%',
-                       u'%' + adodb::Dialect::LikeEscaped(QString(text).remove(u'-')) + u'%', conds, params);
-  const int days = CbDays->currentIndex();
-  if (days >= 1 && days <= 3) {
-    const QString column = days == 1 ? QStringLiteral("A.") + traits_.dateCol
-                           : days == 2 ? QStringLiteral("A.RegDt")
-                                       : QStringLiteral("A.EditDt");
-    rentperiod::AddDayRange(conds, params, column, DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
-                            DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
-  }
-  AddTabCondition(TabControl->Tab(), conds, params);
-  listwindow::AddOwnBranch(conds, params, QStringLiteral("A.AgentCd"));
-  const QString sql = ListSelect() +
-                      (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
-                      QStringLiteral(" ") + ListOrder();
-  if (!FillRows(sql, params)) return;
-  if (ResidentNoColumn() > 0) MaskListResidentNoColumn(fpSpread, ResidentNoColumn());
+  if (!FillRows(ListQuery({SearchChoice(), TabControl->Tab(), gAgentCd}))) return;
+  if (const char* field = ResidentNoField()) MaskListResidentNoColumn(fpSpread, ColumnOf(field));
   ShowRecordCount(traits_.caption, fpSpread->MaxRows(), 0);
 }
 
 QString DocumentList::ActiveKey() const {
   const int row = fpSpread->ActiveRow();
-  return row >= 1 && row <= fpSpread->MaxRows() ? GetCellText(fpSpread, 1, row) : QString();
+  return row >= 1 && row <= fpSpread->MaxRows() ? GetCellText(fpSpread, KeyColumn(), row) : QString();
 }
 
-void DocumentList::RunCommand(int index) {
-  switch (index) {
-    case 0: Trap([this] { OpenEditor(true, QString()); }); break;
-    case 1:
-      if (fpSpread->MaxRows() == 0) return;
-      if (ActiveKey().isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               traits_.document + QStringLiteral(" 수정"));
-        return;
-      }
-      Trap([this] { OpenEditor(false, ActiveKey()); });
-      break;
-    case 2:
-      if (fpSpread->MaxRows() == 0) return;
-      if (ActiveKey().isEmpty()) {
-        MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-               traits_.document + QStringLiteral(" 삭제"));
-        return;
-      }
-      DeleteRow();
-      break;
-    case 3: listwindow::ExportGrid(fpSpread, this, traits_.module, traits_.document); break;
-    case 4:
-      if (ActiveKey().isEmpty()) {
-        MsgBox(traits_.noPrintText, vbOKOnly + vbCritical, traits_.document + QStringLiteral(" 출력"));
-        return;
-      }
-      PrintRow(ActiveKey());
-      break;
-    case 5: OtherButton(index); break;
-    case 6: listwindow::CloseWindow(this); break;
+void DocumentList::NewDocument() { Trap([this] { OpenEditor(true, QString()); }); }
+
+void DocumentList::EditDocument() {
+  if (fpSpread->MaxRows() == 0) return;
+  if (ActiveKey().isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           traits_.document + QStringLiteral(" 수정"));
+    return;
   }
+  Trap([this] { OpenEditor(false, ActiveKey()); });
 }
 
-void DocumentList::DeleteRow() {
+void DocumentList::DeleteDocument() {
+  if (fpSpread->MaxRows() == 0) return;
   const QString key = ActiveKey();
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
+           traits_.document + QStringLiteral(" 삭제"));
+    return;
+  }
   if (MsgBox(DeleteQuestion(fpSpread->ActiveRow()), vbYesNo + vbQuestion, traits_.document + QStringLiteral(" 삭제")) ==
       vbYes) {
-    Trap([&] {
-      if (DBOpenConnectionWithRetry() &&
-          DBExecute(QStringLiteral("EXEC %1 ?").arg(traits_.deleteProcedure), {key.toLongLong()}))
-        MsgBox(traits_.deletedText, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
+    bool deleted = false;
+    OnConnection([&] {
+      deleted = DBExecute(QStringLiteral("EXEC %1 ?").arg(traits_.deleteProcedure), {key.toLongLong()});
     });
-    DBCloseAll();
+    if (deleted) MsgBox(traits_.deletedText, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
   }
   BtnSerch_Click();
 }
+
+void DocumentList::ExportList() { listwindow::ExportGrid(fpSpread, this, traits_.module, traits_.document); }
+
+void DocumentList::PrintDocument() {
+  if (ActiveKey().isEmpty()) {
+    MsgBox(traits_.noPrintText, vbOKOnly + vbCritical, traits_.document + QStringLiteral(" 출력"));
+    return;
+  }
+  PrintRow(ActiveKey());
+}
+
+void DocumentList::CloseList() { listwindow::CloseWindow(this); }

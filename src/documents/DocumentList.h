@@ -2,9 +2,10 @@
 // month's counters, a search bar with a period, tabs, the grid of one row per
 // document, and a toolbar to issue, change, delete, export and print.
 //
-// A list derives from this frame and describes itself through ListTraits; it
-// adds its own search and tab conditions, its query, its editor and its
-// print. The key of a document is the hidden column 1 of the grid.
+// A list derives from this frame and describes itself through ListTraits:
+// its column table gives the grid, the search fields and the date kinds; it
+// adds its query (made from a Filter of plain values), its editor and its
+// print. The key of a document is the table's key column.
 #pragma once
 #include "core/ListFrame.h"
 
@@ -15,19 +16,30 @@
 class DocumentList : public ListFrame {
   Q_OBJECT
  public:
-  void RunCommand(int index) override;
-
   // PlMain: the month's count, total, supply and VAT.
+
+  // What a document list is narrowed by, as plain values: the search bar,
+  // the tab, and the branch of a branch user (0 for the head office).
+  struct Filter {
+    listquery::Search search;
+    int tab = 0;
+    qint64 branch = 0;
+  };
+
+  // The branch, the remark and who registered and last changed the
+  // document, and when, as the document queries name them: the last columns
+  // of both lists, the stamps date kinds after the issue day.
+  static listcolumns::Columns StampColumns();
 
  protected:
   struct ListTraits {
     QString caption;   // the window's, and the status bar's title
     QString document;  // "거래명세서": the workbook's title and the messages' titles
     QString module;    // the rights
-    QList<QPair<int, QString>> buttons;
+    QList<QPair<int, QString>> buttons;  // BtnFunc index and caption
     QStringList tabs;
-    QStringList searchItems;
-    // The grid's columns, bound to ListSelect's fields by name; the key first.
+    // The grid's columns, bound to the query's fields by name, the search
+    // fields and the date kinds.
     listcolumns::Columns columns;
     // The month's counters: the table, its date and its three sums.
     QString table, dateCol, totalCol, amountCol, vatCol;
@@ -37,26 +49,38 @@ class DocumentList : public ListFrame {
   };
   DocumentList(const QString& name, ListTraits traits);
 
-  // The condition of search item `item` for the trimmed text; `plain` and
-  // `dashless` are the LIKE patterns of the text as typed and without dashes.
-  virtual void AddSearchCondition(int item, const QString& plain, const QString& dashless, QStringList& conds,
-                                  QVariantList& params) = 0;
-  virtual void AddTabCondition(int tab, QStringList& conds, QVariantList& params) = 0;
-  // The list query up to its WHERE, the master aliased A; its ORDER BY.
-  virtual QString ListSelect() const = 0;
-  virtual QString ListOrder() const = 0;
+  // The list's query for `f` (the list's own Query).
+  virtual listquery::Query ListQuery(const Filter& f) const = 0;
   virtual void OpenEditor(bool add, const QString& key) = 0;
+  // OpenEditor of a list: the editor `Editor` for a new document, or with the
+  // document `key` loaded by `load`, shown modally; its save refreshes the list.
+  template <class Editor>
+  void OpenDocumentEditor(bool add, const QString& key, void (Editor::*load)(int)) {
+    auto connect = [this](Editor& editor) {
+      editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
+    };
+    if (add) {
+      OpenForNew<Editor>(connect);
+      return;
+    }
+    auto& editor = forms::Get<Editor>();
+    connect(editor);
+    editor.pboolAdd = false;
+    (editor.*load)(int(key.toLong()));
+    editor.ShowModal();
+  }
   // The question before the active row is deleted.
   virtual QString DeleteQuestion(int row) const = 0;
   virtual void PrintRow(const QString& key) = 0;
-  // A toolbar button of the list's own (index 5).
-  virtual void OtherButton(int) {}
-  // The column that shows a customer's resident number (0: none); a list
+  // The toolbar button of the list's own (BtnFunc(5)).
+  virtual void OtherButton() {}
+  // The field that shows a customer's resident number (none: null); a list
   // shows it masked.
-  virtual int ResidentNoColumn() const { return 0; }
+  virtual const char* ResidentNoField() const { return nullptr; }
 
-  // A column with its dashes taken out, for searches that ignore them.
-  static QString Dashless(const QString& column);
+  // The conditions every document list has: the search bar's on `table`,
+  // and the branch user's own branch on A.AgentCd.
+  static void AddConditions(const listcolumns::Columns& table, const Filter& f, listquery::Query& q);
 
   void LoadFilters() override;
   void FillCombos() override;
@@ -66,6 +90,13 @@ class DocumentList : public ListFrame {
   const ListTraits traits_;
 
  private:
-  void DeleteRow();
+  static listwindow::Commands DocumentCommands(DocumentList* list, const QList<QPair<int, QString>>& buttons,
+                                               const QString& module);
+  void NewDocument();
+  void EditDocument();
+  void DeleteDocument();
+  void ExportList();
+  void PrintDocument();
+  void CloseList();
   QString ActiveKey() const;
 };

@@ -5,11 +5,40 @@
 #include "core/UserAdminView.h"
 #include "documents/Prints.h"
 #include "documents/dlgUpdateRentPrint.h"
-#include "platform/db/Dialect.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 
 FORM_FACTORY(frmRentPrint);
+
+namespace {
+
+namespace lc = listcolumns;
+
+const lc::Columns kStatementColumns = [] {
+  lc::Columns table = {
+      {"번호", "EstCd", 8, lc::Key | lc::Hidden | lc::Centred},
+      {"발행일시", "EstDt", 10, lc::Centred | lc::DateKind, "A.EstDt", Spread::Rgb(252, 250, 243)},
+      {"발행번호", "EstNo", 13, lc::Centred},
+      {"계산서번호", "EstTaxNo", 13, lc::Centred},
+      {"고객성명", "CustNm", 15, 0, nullptr, Spread::Rgb(255, 255, 214)},
+      {"회사명", "CorpNm", 11, 0},
+      {"주민(사업)", "JuminNo", 11, 0},
+      {"총건수", "EstCnt", 10, lc::Number},
+      {"공급가액", "EstAmt", 10, lc::Number},
+      {"부가세", "EstVat", 10, lc::Number},
+      {"총합계", "EstToTalAmt", 10, lc::Number, nullptr, Spread::Rgb(228, 234, 244)},
+  };
+  table << DocumentList::StampColumns();
+  // The search fields, in the box's order.
+  table << lc::Columns{{"고객(회사)명", nullptr, 0, lc::Search | lc::NoColumn | lc::Dashless, "B.CustNm,B.CorpNm"},
+                       {"주민(사업)번호", nullptr, 0, lc::Search | lc::NoColumn | lc::Dashless, "B.JuminNo"},
+                       {"발행번호", nullptr, 0, lc::Search | lc::NoColumn, "A.EstNo"},
+                       {"계산서번호", nullptr, 0, lc::Search | lc::NoColumn, "A.EstTaxNo"},
+                       {"비고사항", nullptr, 0, lc::Search | lc::NoColumn, "A.Remark"}};
+  return table;
+}();
+
+}  // namespace
 
 frmRentPrint::frmRentPrint()
     : DocumentList(
@@ -26,25 +55,7 @@ frmRentPrint::frmRentPrint()
                     {6, QStringLiteral("닫기(E)")}},
                    {QStringLiteral("        전  체       "), QStringLiteral("       계산서 발행       "),
                     QStringLiteral("       계산서 미발행     ")},
-                   {QStringLiteral("고객(회사)명"), QStringLiteral("주민(사업)번호"), QStringLiteral("발행번호"),
-                    QStringLiteral("계산서번호"), QStringLiteral("비고사항")},
-                   {{"번호", "EstCd", 8, listcolumns::Key | listcolumns::Hidden | listcolumns::Centred},
-                    {"발행일시", "EstDt", 10, listcolumns::Centred, nullptr, Spread::Rgb(252, 250, 243)},
-                    {"발행번호", "EstNo", 13, listcolumns::Centred},
-                    {"계산서번호", "EstTaxNo", 13, listcolumns::Centred},
-                    {"고객성명", "CustNm", 15, 0, nullptr, Spread::Rgb(255, 255, 214)},
-                    {"회사명", "CorpNm", 11, 0},
-                    {"주민(사업)", "JuminNo", 11, 0},
-                    {"총건수", "EstCnt", 10, listcolumns::Number},
-                    {"공급가액", "EstAmt", 10, listcolumns::Number},
-                    {"부가세", "EstVat", 10, listcolumns::Number},
-                    {"총합계", "EstToTalAmt", 10, listcolumns::Number, nullptr, Spread::Rgb(228, 234, 244)},
-                    {"영업소", "AgentNm", 10, listcolumns::Centred},
-                    {"비고사항", "Remark", 40, 0},
-                    {"등록자", "RegAdminNm", 9, listcolumns::Centred},
-                    {"등록일시", "RegDt", 18, 0},
-                    {"수정자", "UpdateAdminNm", 9, listcolumns::Centred},
-                    {"수정일시", "EditDt", 18, 0}},
+                   kStatementColumns,
                    QStringLiteral("EstimateMst"),
                    QStringLiteral("EstDt"),
                    QStringLiteral("EstToTalAmt"),
@@ -54,56 +65,33 @@ frmRentPrint::frmRentPrint()
                    QStringLiteral("삭제완료 : 정상적으로 거래명세서가 삭제 되었습니다."),
                    QStringLiteral("거래명세서 출력 : 출력하실 대상을 선택하여 주십시오. 저장후 출력가능!!!")}) {}
 
-void frmRentPrint::AddSearchCondition(int item, const QString& plain, const QString& dashless, QStringList& conds,
-                                      QVariantList& params) {
-  const adodb::Dialect& d = DBDialect();
-  switch (item) {
-    case 0:
-      conds << u'(' + d.Like(Dashless(QStringLiteral("B.CustNm"))) + QStringLiteral(" OR ") +
-                   d.Like(Dashless(QStringLiteral("B.CorpNm"))) + u')';
-      params << dashless << dashless;
-      break;
-    case 1:
-      conds << d.Like(Dashless(QStringLiteral("B.JuminNo")));
-      params << dashless;
-      break;
-    case 2: conds << d.Like(QStringLiteral("A.EstNo")); params << plain; break;
-    case 3: conds << d.Like(QStringLiteral("A.EstTaxNo")); params << plain; break;
-    default: conds << d.Like(QStringLiteral("A.Remark")); params << plain; break;
-  }
-}
+const listcolumns::Columns& frmRentPrint::Columns() { return kStatementColumns; }
 
-// "계산서 발행" lists the statements a tax invoice was issued for.
-void frmRentPrint::AddTabCondition(int tab, QStringList& conds, QVariantList&) {
-  if (tab == 1) conds << QStringLiteral("COALESCE(A.EstTaxNo, '') <> ''");
-  else if (tab == 2) conds << QStringLiteral("COALESCE(A.EstTaxNo, '') = ''");
-}
-
-QString frmRentPrint::ListSelect() const {
-  return QStringLiteral(
+listquery::Query frmRentPrint::Query(const Filter& f) {
+  listquery::Query q{QStringLiteral(
       "SELECT A.EstCd, A.EstDt, A.EstNo, A.EstTaxNo, B.CustNm, B.CorpNm, B.JuminNo, A.EstCnt, A.EstAmt, "
       "A.EstVat, A.EstToTalAmt, CASE WHEN A.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END AS AgentNm, "
       "A.Remark, R.AdminNm AS RegAdminNm, A.RegDt, U.AdminNm AS UpdateAdminNm, A.EditDt "
       "FROM EstimateMst A LEFT JOIN Customer B ON B.CustCd = A.CustCd "
       "LEFT JOIN Agent G ON G.AgentCd = A.AgentCd LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
-      "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd");
+      "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd")};
+  AddConditions(kStatementColumns, f, q);
+  // "계산서 발행" lists the statements a tax invoice was issued for.
+  if (f.tab == 1) q.Where(QStringLiteral("COALESCE(A.EstTaxNo, '') <> ''"));
+  else if (f.tab == 2) q.Where(QStringLiteral("COALESCE(A.EstTaxNo, '') = ''"));
+  q.OrderBy(QStringLiteral("A.EstDt DESC, A.AgentCd, A.EstCd DESC"));
+  return q;
 }
 
-QString frmRentPrint::ListOrder() const { return QStringLiteral("ORDER BY A.EstDt DESC, A.AgentCd, A.EstCd DESC"); }
-
 void frmRentPrint::OpenEditor(bool add, const QString& key) {
-  auto& editor = forms::Get<dlgUpdateRentPrint>();
-  editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
-  editor.pboolAdd = add;
-  if (!add) editor.Sp_GetRentPrint(int(key.toLong()));
-  editor.ShowModal();
+  OpenDocumentEditor(add, key, &dlgUpdateRentPrint::Sp_GetRentPrint);
 }
 
 QString frmRentPrint::DeleteQuestion(int row) const {
-  return QStringLiteral("삭제확인 : 발행번호 ") + GetCellText(fpSpread, 3, row) +
+  return QStringLiteral("삭제확인 : 발행번호 ") + GetCellText(fpSpread, ColumnOf("EstNo"), row) +
          QStringLiteral("을(를) 삭제하시겠습니까.?");
 }
 
 void frmRentPrint::PrintRow(const QString& key) { documents::PrintStatement(key); }
 
-void frmRentPrint::OtherButton(int) { CheckRightPrint(traits_.module); }
+void frmRentPrint::OtherButton() { CheckRightPrint(traits_.module); }

@@ -10,15 +10,16 @@ class frmRentPrint : public DocumentList {
  public:
   frmRentPrint();
 
+  // The list's columns, search fields and date kinds; its query for `f`
+  // (tab 1: the statements with a tax invoice, 2: those without).
+  static const listcolumns::Columns& Columns();
+  static listquery::Query Query(const Filter& f);
+
  protected:
-  void AddSearchCondition(int item, const QString& plain, const QString& dashless, QStringList& conds,
-                          QVariantList& params) override;
-  void AddTabCondition(int tab, QStringList& conds, QVariantList& params) override;
-  QString ListSelect() const override;
-  QString ListOrder() const override;
+  listquery::Query ListQuery(const Filter& f) const override { return Query(f); }
   void OpenEditor(bool add, const QString& key) override;
   QString DeleteQuestion(int row) const override;
   void PrintRow(const QString& key) override;
-  void OtherButton(int index) override;
-  int ResidentNoColumn() const override { return 7; }
+  void OtherButton() override;
+  const char* ResidentNoField() const override { return "JuminNo"; }
 };

@@ -10,12 +10,13 @@ class frmRentPrintTwo : public DocumentList {
  public:
   frmRentPrintTwo();
 
+  // The list's columns, search fields and date kinds; its query for `f`
+  // (each tab after the first: one status, "0" to "3").
+  static const listcolumns::Columns& Columns();
+  static listquery::Query Query(const Filter& f);
+
  protected:
-  void AddSearchCondition(int item, const QString& plain, const QString& dashless, QStringList& conds,
-                          QVariantList& params) override;
-  void AddTabCondition(int tab, QStringList& conds, QVariantList& params) override;
-  QString ListSelect() const override;
-  QString ListOrder() const override;
+  listquery::Query ListQuery(const Filter& f) const override { return Query(f); }
   void OpenEditor(bool add, const QString& key) override;
   QString DeleteQuestion(int row) const override;
   void PrintRow(const QString& key) override;

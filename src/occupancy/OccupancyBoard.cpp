@@ -616,7 +616,7 @@ void OccupancyBoard::EditCommand() {
     NoOrderChosen();
     return;
   }
-  Trap([&] { orderform::OpenForEdit(this, key, false); });
+  Trap([&] { orderform::OpenForEdit(this, key, false, [this](const QString&) { BtnSerch_Click(); }); });
 }
 
 void OccupancyBoard::BtnMoveMonth_Click(int index) {

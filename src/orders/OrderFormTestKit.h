@@ -4,8 +4,10 @@
 #pragma once
 #include "billing/frmRenterDelay.h"
 #include "core/Globals.h"
+#include "core/OrderFormOpening.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "orders/dlgUpdateOrderStep2.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -21,6 +23,12 @@ namespace orderformtest {
 struct Period {
   QString startDay, startHour, startMinute, endDay, endHour, endMinute;
 };
+
+// `list` hears of the saves of the order form `form` as a list that opens
+// it does: its refresh runs.
+inline void ConnectList(Form& form, Form& list) {
+  orderform::ConnectOpener(&form, &list, [&list](const QString&) { forms::Call(&list, "BtnSerch_Click"); });
+}
 
 // A new order form opened from `opener` (none: empty), nothing typed yet.
 inline dlgUpdateOrderStep2& OpenBlank(const QString& opener = QString()) {

@@ -6,13 +6,15 @@
 //
 // A new reservation: pboolAdd = true, pFrm, ShowModal(). A stored one:
 // caption "예약 수정", pFrm, pboolAdd = false, Sp_GetOrder(key), which loads
-// the order and shows the form itself.
+// the order and shows the form itself. An opener that wants to hear of the
+// saves connects to them (ConnectOpener, through core/OrderFormOpening.h).
 //
 // A line's approver is the branch that holds its item (Good_Sub.GoodAgentCd,
 // none for the head office), kept as a code in the hidden column 8 beside
 // its name in column 4; column 3 holds when it approved. The user of that
 // branch approves it. The save writes through orders::WriteOrder.
 #pragma once
+#include "core/OrderFormOpening.h"
 #include "orders/OrderGoodsHost.h"
 #include "orders/PeriodEntry.h"
 #include "platform/forms/ControlArray.h"
@@ -33,7 +35,7 @@ namespace orders {
 struct OrderWrite;
 }
 
-class dlgUpdateOrderCorlin : public Form, public OrderGoodsHost {
+class dlgUpdateOrderCorlin : public Form, public OrderGoodsHost, public OrderFormLink {
   Q_OBJECT
   Q_PROPERTY(QString pFrm MEMBER pFrm)
   Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
@@ -41,8 +43,9 @@ class dlgUpdateOrderCorlin : public Form, public OrderGoodsHost {
   dlgUpdateOrderCorlin();
 
   bool pboolAdd = true;
-  // The list that opened the form; a successful save refreshes it.
+  // The opener's name, the key of its connection to saved.
   QString pFrm;
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) override;
 
   // Loads the stored order and its lines into an emptied form and shows it.
   // A failed or empty read reports and shows nothing.
@@ -106,6 +109,10 @@ class dlgUpdateOrderCorlin : public Form, public OrderGoodsHost {
   void fpSpreadRent_ButtonClicked(int col, int row);
   void lblCnt_Click();
 
+ signals:
+  // A save of the order `key` is done.
+  void saved(const QString& key);
+
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;
@@ -128,6 +135,7 @@ class dlgUpdateOrderCorlin : public Form, public OrderGoodsHost {
   // (`stamps`: row -> date) and the order's approval date.
   orders::OrderWrite OrderValues(QHash<int, QString>& stamps) const;
   void SendApprovalRequests();
+  // After a save: the opener is told, and the form keeps it no more.
   void RefreshOpener();
 
   QString loadedStatus_, loadedSDt_, loadedEDt_, loadedSTime_, loadedETime_;
@@ -137,4 +145,5 @@ class dlgUpdateOrderCorlin : public Form, public OrderGoodsHost {
   // Approvals of the lines before the goods selection wrote the grid anew,
   // by goods key: approver code and date.
   QHash<QString, QPair<QString, QString>> keptApprovals_;
+  OpenerLink link_;
 };

@@ -15,7 +15,6 @@
 #include "orders/OrderDialogKit.h"
 #include "orders/OrderWrite.h"
 #include "platform/clock/AppClock.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -262,9 +261,11 @@ void dlgUpdateOrderCorlin::SendApprovalRequests() {
   }
 }
 
+void dlgUpdateOrderCorlin::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdateOrderCorlin::saved, pFrm, opener, name, std::move(onSaved));
+}
+
 void dlgUpdateOrderCorlin::RefreshOpener() {
-  const QString opener = pFrm;
+  TrapSilently([this] { link_.Tell(pFrm, [this] { emit saved(RentKeyTag()); }); });
   pFrm.clear();
-  if (opener != QLatin1String("frmOrder") && opener != QLatin1String("frmRenter")) return;
-  TrapSilently([&] { forms::CallIfLoaded(opener, "BtnSerch_Click"); });
 }

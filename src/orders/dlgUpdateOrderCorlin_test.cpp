@@ -96,7 +96,7 @@ class CorlinFormTest : public MarrowbyTest {
   dlgUpdateOrderCorlin& NewReservation(const QList<int>& goods) {
     auto& f = forms::Get<dlgUpdateOrderCorlin>();
     f.pboolAdd = true;
-    f.pFrm = QStringLiteral("frmOrder");
+    NameOpener(f);
     f.Load();
     f.ShowModeless();
     gBusy = -1;
@@ -136,7 +136,7 @@ class CorlinFormTest : public MarrowbyTest {
   dlgUpdateOrderCorlin& Opened(int key) {
     auto& f = forms::Get<dlgUpdateOrderCorlin>();
     f.pboolAdd = false;
-    f.pFrm = QStringLiteral("frmOrder");
+    NameOpener(f);
     f.Sp_GetOrder(key);
     ClearMessages();
     return f;
@@ -153,6 +153,15 @@ class CorlinFormTest : public MarrowbyTest {
   }
   int LastKey() { return Scalar("SELECT COALESCE(MAX(RentKey), 0) FROM RentOrder").toInt(); }
   int Orders() { return Scalar("SELECT COUNT(*) FROM RentOrder").toInt(); }
+
+  // The reservation list as the form's opener: connected to the saves when
+  // it is open, else only named.
+  static void NameOpener(dlgUpdateOrderCorlin& f) {
+    if (Form* list = forms::Find(QStringLiteral("frmOrder")); list && list->IsLoaded())
+      orderformtest::ConnectList(f, *list);
+    else
+      f.pFrm = QStringLiteral("frmOrder");
+  }
 
   // The reservation list, open as the form's opener; its searches so far.
   void OpenList() {

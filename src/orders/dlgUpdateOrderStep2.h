@@ -5,6 +5,8 @@
 // A new order: close an open instance, set pboolAdd = true and pFrm, then
 // ShowModal(). A stored order: caption "대여 수정", pFrm, pboolAdd = false,
 // then Sp_GetOrder(key), which loads the order and shows the form itself.
+// An opener that wants to hear of the saves connects to them
+// (ConnectOpener, through core/OrderFormOpening.h), which names it in pFrm.
 //
 // The controls keep their classic names because other screens write into
 // them: the goods selection (through OrderGoodsHost), the customer search,
@@ -16,8 +18,8 @@
 // and the write (dlgUpdateOrderStep2_save.cpp); payments, other commands and
 // the care-equipment claim (dlgUpdateOrderStep2_claims.cpp) in files of their own.
 #pragma once
+#include "core/OrderFormOpening.h"
 #include "orders/OrderGoodsHost.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -45,22 +47,18 @@ struct OrderWrite;
 struct PeriodBoxes;
 }  // namespace orders
 
-class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
+class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost, public OrderFormLink {
   Q_OBJECT
   Q_PROPERTY(QString pFrm MEMBER pFrm)
   Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
-  Q_PROPERTY(QObject* pOpener READ Opener WRITE SetOpener)
  public:
   dlgUpdateOrderStep2();
 
   // True: a new order. The opener of a stored order sets it to false.
   bool pboolAdd = true;
-  // The opener, refreshed through its BtnSerch_Click after a save.
+  // The opener's name, the key of its connection to saved.
   QString pFrm;
-  // The opening window itself, set beside pFrm by a list of which several
-  // instances are open (the boards): that instance is refreshed.
-  QObject* Opener() const { return opener_.Get(); }
-  void SetOpener(QObject* opener) { opener_.Set(opener); }
+  void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) override;
 
   // Loads the stored order into the form and shows it (modeless), or brings
   // the shown form to the front. A missing key reports and changes nothing.
@@ -244,12 +242,13 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   // question and title the save asks with when its check digit is wrong.
   bool NumberFormValid(QString* question, QString* title) const;
   bool CheckAvailability();
+  // After a save: the opener is told, and the form keeps it no more.
   void RefreshOpener();
-  // The list that opened the form searches again (its rows and header sums),
-  // the form keeping its opener.
-  void RefreshOpenerList();
+  // The opener connected hears of the order's save (its rows and header
+  // sums change), the form keeping it.
+  void TellOpener();
   void SendNotices(bool approvedBefore);
-  forms::Opener opener_;
+  OpenerLink link_;
 
   // === end of the save's block ===
 
@@ -323,7 +322,9 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   // The calendar was opened on no date or the user has not moved it yet.
   bool monthUnmoved_ = false;
 
- public:
+ signals:
+  // A save of the order `key` is done, or a payment of it written or deleted.
+  void saved(const QString& key);
 
  protected:
   void Form_Load() override;

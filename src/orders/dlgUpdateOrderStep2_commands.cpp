@@ -14,6 +14,7 @@
 #include "core/ModWebPage.h"
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
+#include "core/TaxInvoiceLink.h"
 #include "core/UserAdminView.h"
 #include "orders/OrderExtension.h"
 #include "platform/clock/AppClock.h"
@@ -108,7 +109,11 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
                    amount > 0 ? Won(amount, WonZero::Shown) : QString(), amount > 0, amount > 0 ? net : 0,
                    amount > 0 ? vat : 0});
       SetChildText(tax, QStringLiteral("TxtTax(0)"), BCustNm->currentText().trimmed());
-      forms::SetMember(tax, "pFrm", RentKeyTag());
+      // The invoice's number shows here once it is saved for this order.
+      if (auto* link = dynamic_cast<TaxInvoiceLink*>(tax))
+        link->ConnectOrder(this, RentKeyTag(), [this](const QString& number) { LblTaxNo->setText(number); });
+      else
+        forms::SetMember(tax, "pFrm", RentKeyTag());
       tax->ShowModal();
       return;
     }

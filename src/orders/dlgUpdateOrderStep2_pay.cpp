@@ -37,7 +37,7 @@ double Number(const QString& text) {
 void dlgUpdateOrderStep2::Sp_GetOrderPayment(int nRentKey) {
   if (gBusy) return;
   LoadPayments(nRentKey);
-  RefreshOpenerList();
+  TellOpener();
 }
 
 void dlgUpdateOrderStep2::LoadPayments(int nRentKey) {

@@ -17,7 +17,6 @@
 #include "orders/OrderDialogKit.h"
 #include "orders/OrderWrite.h"
 #include "platform/clock/AppClock.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -35,11 +34,6 @@ namespace {
 const QString kSettingsHint = QStringLiteral("※ 필수항목 해제는 [환경설정]-[프로그램 설정]에서 하실수가 있습니다.");
 
 QString NoHyphens(const QString& t) { return QString(t).remove(u'-').trimmed(); }
-
-// The lists that an order form refreshes after a save, by their form names.
-const char* const kOpeners[] = {"frmOrder",        "frmRenter",        "frmRenterTypeSub", "frmCurOrder",
-                                "frmCurOrderMonth", "frmCurOrderTime", "frmRenterCharge",  "frmRent_Send",
-                                "frmRenterPayment", "frmRenterDelay",  "frmRenterSusu"};
 
 // The unpaid amount shown on the form, as a number (0 when it shows none).
 double Unpaid(const QLabel* plDelayAmt) {
@@ -109,18 +103,17 @@ bool dlgUpdateOrderStep2::CheckSaveRight() {
   return pboolAdd ? CheckRightInsert(module) : CheckRightUpdate(module);
 }
 
-void dlgUpdateOrderStep2::RefreshOpenerList() {
-  for (const char* name : kOpeners)
-    if (pFrm == QLatin1String(name)) {
-      opener_.Call(pFrm, "BtnSerch_Click");
-      break;
-    }
+void dlgUpdateOrderStep2::ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved) {
+  link_.Connect(this, &dlgUpdateOrderStep2::saved, pFrm, opener, name, std::move(onSaved));
+}
+
+void dlgUpdateOrderStep2::TellOpener() {
+  link_.Tell(pFrm, [this] { emit saved(RentKeyTag()); });
 }
 
 void dlgUpdateOrderStep2::RefreshOpener() {
-  RefreshOpenerList();
+  TellOpener();
   pFrm.clear();
-  opener_.Clear();
 }
 
 void dlgUpdateOrderStep2::SaveOrder() {

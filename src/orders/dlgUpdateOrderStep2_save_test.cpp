@@ -132,7 +132,7 @@ TEST_F(OrderSaveTest, AClashAtSaveWritesNothing) {
 TEST_F(OrderSaveTest, AFailedWriteKeepsTheFormOpenAndRefreshesNothing) {
   auto& list = orderformtest::OpenArrearsList();
   auto& f = NewOrder({1});
-  f.pFrm = "frmRenterDelay";
+  orderformtest::ConnectList(f, list);
   f.BtnFunc_Click(0);
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.pFrm, "frmRenterDelay");

@@ -1199,7 +1199,7 @@ namespace {
 TEST_F(OrderFormTest, ANewOrderIsSavedWithItsLinesAndNewCustomerAndTheListIsRefreshed) {
   auto& list = orderformtest::OpenArrearsList();
   auto& f = NewOrder();
-  f.pFrm = "frmRenterDelay";
+  orderformtest::ConnectList(f, list);
   gBusy = -1;
   f.txtUpdate(2)->setText("홍길동");
   gBusy = 0;
@@ -1229,6 +1229,45 @@ TEST_F(OrderFormTest, ANewOrderIsSavedWithItsLinesAndNewCustomerAndTheListIsRefr
   ASSERT_EQ(list.fpSpread->MaxRows(), 2);
   EXPECT_EQ(list.fpSpread->GetText(1, 1), Scalar("SELECT RentKey FROM RentOrder").toString());
   EXPECT_EQ(list.fpSpread->GetText(15, 1), "11,015");
+}
+
+// The save is heard by the opener that connected last, with the order's key,
+// and by no window that is only named: the arrears list is open and named in
+// pFrm, as a window opening the form by name leaves it, yet is not searched.
+TEST_F(OrderFormTest, ASaveReachesTheOpenerThatConnectedItAndNoOther) {
+  struct Case {
+    const char* what;
+    bool namedAfter;  // pFrm set by name after the connections
+    QStringList first, second;
+    int good;  // each case books goods of its own
+  };
+  const Case cases[] = {
+      {"the later of two openers", false, {}, {"key"}, 1},
+      {"an opener named after them by name alone", true, {}, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& list = orderformtest::OpenArrearsList();
+    auto& f = NewOrder();
+    QObject first, second;
+    QStringList heardFirst, heardSecond;
+    f.ConnectOpener(&first, "frmRenterTypeSub", [&](const QString& key) { heardFirst << key; });
+    f.ConnectOpener(&second, "frmRenterTypeSub", [&](const QString& key) { heardSecond << key; });
+    if (c.namedAfter) f.pFrm = "frmRenterDelay";
+    gBusy = -1;
+    f.txtUpdate(2)->setText("홍길동");
+    gBusy = 0;
+    SetPeriod(f, {"2030-03-11", "10", "00", "2030-03-12", "10", "00"});
+    SetLines(f, {{c.good, ""}});
+    f.RentListAmt();
+    f.BtnFunc_Click(0);
+    ASSERT_FALSE(f.isVisible()) << MessageTexts().join('\n').toStdString();
+    const QString key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toString();
+    EXPECT_EQ(heardFirst, c.first);
+    EXPECT_EQ(heardSecond, c.second.isEmpty() ? QStringList() : QStringList{key});
+    EXPECT_EQ(list.fpSpread->GetText(4, 1), "stale");
+    orderformtest::UnloadQuietly();
+  }
 }
 
 TEST_F(OrderFormTest, TheClientVariantTellsAnApprovalOnceAndThenTheDispatch) {

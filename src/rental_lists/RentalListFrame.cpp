@@ -332,10 +332,14 @@ void RentalListFrame::AddDayRange(QString* sql, QVariantList* params, const QStr
   for (const QString& c : conds) *sql += QStringLiteral(" AND ") + c;
 }
 
-Form* RentalListFrame::OrderForm(const QString& name) { return orderform::ByName(name); }
+Form* RentalListFrame::OrderForm(const QString& name) {
+  Form* f = orderform::ByName(name);
+  if (f) orderform::ConnectOpener(f, this, [this](const QString&) { BtnSerch_Click(); });
+  return f;
+}
 
 void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {
-  orderform::OpenForEdit(this, key.toLongLong(), variant);
+  orderform::OpenForEdit(this, key.toLongLong(), variant, [this](const QString&) { BtnSerch_Click(); });
 }
 
 void RentalListFrame::EditActiveOrder(const QString& title, bool variant) {

@@ -183,11 +183,13 @@ class RentalListFrame : public ListFrame {
   // the title row adds none): the day "YYYY-MM-DD" that the column's date or
   // stamp begins with, from DtpDt(0) to DtpDt(1), both days in.
   void AddDayRange(QString* sql, QVariantList* params, const QStringList& columns) const;
-  // The named order form, created when it is not open; nothing (the user is
-  // told) when the program has no such form.
-  static Form* OrderForm(const QString& name);
+  // The named order form, created when it is not open and connected so that
+  // its saves refresh this list; nothing (the user is told) when the program
+  // has no such form.
+  Form* OrderForm(const QString& name);
   // Loads the order into the rental order form, or the client-variant form,
-  // for an edit opened from this list (caption, pFrm, pboolAdd, Sp_GetOrder).
+  // for an edit opened from this list (caption, its saves refreshing the
+  // list, pboolAdd, Sp_GetOrder).
   void OpenOrderForEdit(const QString& key, bool variant);
   // The edit command on the active row: its order opened for an edit, after
   // the row is kept for the refresh; with no row or none chosen the user is

@@ -205,7 +205,6 @@ TEST_F(BoardTest, AnEditRefreshesTheBoardThatOpenedIt) {
   EXPECT_EQ(editor->Caption(), "대여 수정");
   EXPECT_EQ(editor->pFrm, "frmRenterTypeSub");
   EXPECT_FALSE(editor->pboolAdd);
-  EXPECT_EQ(editor->Opener(), &first);
   EXPECT_EQ(editor->RentKeyTag(), QString::number(a));
   EXPECT_EQ(first.EditRow, row);
 

@@ -426,6 +426,14 @@ void dlgUpdateTax::ConnectOpener(QObject* opener, const QString& name, OpenerLin
   link_.Connect(this, &dlgUpdateTax::saved, pFrm, opener, name, std::move(onSaved));
 }
 
+void dlgUpdateTax::ConnectOrder(QObject* order, const QString& rentKey,
+                                std::function<void(const QString& number)> onNumbered) {
+  OpenerLink::OnSaved onSaved;
+  if (!rentKey.trimmed().isEmpty() && onNumbered)
+    onSaved = [this, onNumbered = std::move(onNumbered)](const QString&) { onNumbered(InvoiceNumber()); };
+  ConnectOpener(order, rentKey, std::move(onSaved));
+}
+
 bool dlgUpdateTax::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   if (gBusy != 0) return key == Qt::Key_F2 || key == Qt::Key_F7 || key == Qt::Key_Escape;
   switch (key) {

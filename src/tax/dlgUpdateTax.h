@@ -4,9 +4,12 @@
 //
 // Openers (the invoice list, the order form) set pboolAdd, then either
 // SetShowTaxType("IN"/"OUT") and show it, or Sp_GetTax(key), which shows it.
-// The order form and the pickers write into the fields by control name.
+// The order form and the pickers write into the fields by control name; the
+// order form hears of the invoice's number through ConnectOrder.
 #pragma once
+#include "core/EditorForm.h"
 #include "core/OpenerLink.h"
+#include "core/TaxInvoiceLink.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -17,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class dlgUpdateTax : public Form {
+class dlgUpdateTax : public Form, public TaxInvoiceLink {
   Q_OBJECT
   Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
@@ -31,6 +34,13 @@ class dlgUpdateTax : public Form {
   QString pFrm;
   // `opener` hears of each save (OpenerLink) while `name` is in pFrm.
   void ConnectOpener(QObject* opener, const QString& name, OpenerLink::OnSaved onSaved);
+  // The order form: the invoice's number (InvoiceNumber) after each save.
+  void ConnectOrder(QObject* order, const QString& rentKey,
+                    std::function<void(const QString& number)> onNumbered) override;
+
+  // The invoice loaded for an edit, or the one the save wrote; no key for
+  // a new one.
+  EditedRecord record;
 
   // Loads the stored invoice and shows the editor; returns when it closed.
   Q_INVOKABLE void Sp_GetTax(qint64 key);

@@ -91,7 +91,7 @@ bool dlgUpdateTax::CheckBeforeIssue() {
     if (!DBOpenConnectionWithRetry()) return;
     read = NumbersTaken(taken);
     // Another workstation may have issued the stored invoice meanwhile.
-    const qint64 key = TagOf(LblKey).trimmed().toLongLong();
+    const qint64 key = record.key.toLongLong();
     if (read && !pboolAdd && key != 0) {
       read = DBOpenRecordset(QStringLiteral("SELECT ETaxNo FROM TaxMst WHERE TaxCd = ?"), {key});
       if (read && !gAdoRs->Eof()) issued = gAdoRs->Text(0).trimmed();

@@ -46,8 +46,7 @@ void dlgUpdateTax::Sp_GetTax(qint64 key) {
         return;
       }
       auto t = [&rs](const char* c) { return rs.Text(QLatin1String(c)).trimmed(); };
-      SetTagOf(PLTitle, QString::number(key));
-      SetTagOf(LblKey, QString::number(key));
+      record.key = QString::number(key);
       const bool purchase = t("TMakeType") == QLatin1String("0");
       ShowKind(purchase ? QStringLiteral("IN") : QStringLiteral("OUT"), QStringLiteral("세금계산서 수정"));
       BtnItemSelect(0)->setVisible(purchase);

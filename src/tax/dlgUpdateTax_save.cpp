@@ -9,7 +9,6 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgSerchCustom.h"
-#include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -61,16 +60,12 @@ bool dlgUpdateTax::SaveInvoice() {
   }
   // A refused or failed write was reported and keeps the editor open with the input.
   if (step != TaxSaveStep::Saved) return false;
-  SetTagOf(LblKey, QString::number(key));
-  const QString word = TagOf(PLTitle).trimmed().isEmpty() ? QStringLiteral("등록") : QStringLiteral("수정");
+  const QString word = record.key.isEmpty() ? QStringLiteral("등록") : QStringLiteral("수정");
+  record.key = QString::number(key);
   MsgBox(QStringLiteral("정상적으로 ") + IssueDate() + QStringLiteral("일자의 세금계산서를 정상적으로 ") + word +
              QStringLiteral("하였습니다."),
          vbInformation, QStringLiteral("세금계산서 ") + word);
-  link_.Tell(pFrm, [&] { emit saved(QString::number(key)); });
-  // The order form opens the editor by name and hears of the number here.
-  if (!pFrm.trimmed().isEmpty())
-    if (auto* order = forms::Existing<dlgUpdateOrderStep2>(); order && order->IsLoaded())
-      order->LblTaxNo->setText(InvoiceNumber());
+  link_.Tell(pFrm, [&] { emit saved(record.key); });
   Unload();
   return true;
 }
@@ -178,7 +173,7 @@ bool dlgUpdateTax::NumbersTaken(bool& taken) {
   QString book, serial;
   for (int i = 0; i < 2; ++i) book += TxtTaxIndex(i)->text().trimmed();
   for (int i = 2; i < 8; ++i) serial += TxtTaxIndex(i)->text().trimmed();
-  const QVariant own = pboolAdd ? QVariant(qint64(-1)) : QVariant(TagOf(LblKey).trimmed().toLongLong());
+  const QVariant own = pboolAdd ? QVariant(qint64(-1)) : QVariant(record.key.toLongLong());
   if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM TaxMst WHERE BookNo = ? AND IndexNo = ? "
                                       "AND substr(TMakeDt, 1, 7) = ? AND TaxCd <> ?"),
                        {book, serial, IssueDate().left(7), own}))
@@ -230,7 +225,7 @@ qint64 dlgUpdateTax::SaveTaxMst() {
       return 0;
     return DBLastIdentity();
   }
-  const qint64 key = TagOf(LblKey).trimmed().toLongLong();
+  const qint64 key = record.key.toLongLong();
   QString sets;
   // An edit never forgets a number issued meanwhile elsewhere.
   for (const QString& c : columns.split(QStringLiteral(", ")))
@@ -271,7 +266,7 @@ QString dlgUpdateTax::InvoiceNumber() const {
 
 void dlgUpdateTax::BtnFuncPrint_Click() {
   if (!CheckRightPrint(QStringLiteral("D0001"))) return;
-  const QString key = TagOf(LblKey).trimmed();
+  const QString key = record.key;
   if (key.isEmpty()) return;
   DataLoading->show();
   DataLoading->repaint();

@@ -142,6 +142,21 @@ TEST_F(TaxEditorTest, TheOrderFormPreparesTheInvoiceOfItsOrder) {
             "2030-03-10/대여요금/1/110000/100000/10000");
 }
 
+// The number goes to the order form that opened the editor, never to an
+// order form that is merely open: this invoice names the order, yet the form
+// shows the number only at its next load.
+TEST_F(TaxEditorTest, AnInvoiceTheOrderFormDidNotOpenLeavesTheFormAsItIs) {
+  Exec("INSERT INTO RentOrder (RentKey, RStatus) VALUES (80, '0')");
+  auto& order = orderformtest::OpenNew("frmOrder", "홍길동", {"2030-03-11", "10", "00", "2030-03-12", "10", "00"});
+  order.SetRentKeyTag("80");
+  dlgUpdateTax& d = SaleWithLine();
+  d.pFrm = "80";
+  d.BtnTax_Click();
+  EXPECT_EQ(LastMessage().title, "세금계산서 등록");
+  EXPECT_EQ(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = 80").toString(), "2030권-0003호-000001");
+  EXPECT_EQ(order.LblTaxNo->text(), "");
+}
+
 // An order without VAT still makes a taxable tax invoice: its total split
 // with VAT included, 과세 and 영수 chosen as on a new invoice.
 TEST_F(TaxEditorTest, AnOrderWithoutVatMakesATaxableInvoice) {

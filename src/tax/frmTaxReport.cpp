@@ -35,8 +35,13 @@ namespace {
 
 const QString kTaxListTitle = QStringLiteral("세금계산서 관리");
 const QString kTaxListModule = QStringLiteral("D0001");
-constexpr int kTaxListKindCol = 23;
-constexpr int kTaxListKeyCol = 24;
+// The list's own commands, by their BtnFunc index.
+constexpr int kCmdPurchase = 0;
+constexpr int kCmdETaxSite = 4;
+constexpr int kCmdSale = 6;
+constexpr int kCmdSendSms = 7;
+constexpr int kCmdPaperPrint = 8;
+constexpr int kCmdETaxResults = 9;
 
 namespace lc = listcolumns;
 const lc::Columns kTaxListColumns = {
@@ -92,15 +97,15 @@ frmTaxReport::frmTaxReport()
     : ListFrame({.name = QStringLiteral("frmTaxReport"),
                  .title = kTaxListTitle,
                  .module = kTaxListModule,
-                 .commands = {{0, "매입(F1)", Qt::Key_F1, Right::Insert},
-                              {6, "매출(F2)", Qt::Key_F2, Right::Insert},
-                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
-                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
-                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
-                              {4, "전자(TAX) 조회", Qt::Key_F7, Right::Print},
-                              {9, "(전자)TAX 결과", 0, Right::Update, {}, kOnRows},
-                              {7, "문자발송", 0, Right::Etc},
-                              {8, "종이인쇄", 0, Right::Print, {}, kOnRows},
+                 .commands = {{kCmdPurchase, "매입(F1)", Qt::Key_F1, Right::Insert, [this] { NewTax(QStringLiteral("IN")); }},
+                              {kCmdSale, "매출(F2)", Qt::Key_F2, Right::Insert, [this] { NewTax(QStringLiteral("OUT")); }},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditTax(); }},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteTax(); }},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, [this] { ExportList(); }},
+                              {kCmdETaxSite, "전자(TAX) 조회", Qt::Key_F7, Right::Print, [this] { ShowETaxSite(); }},
+                              {kCmdETaxResults, "(전자)TAX 결과", 0, Right::Update, [this] { ApplyETaxResults(); }, kOnRows},
+                              {kCmdSendSms, "문자발송", 0, Right::Etc, [this] { SendSms(); }},
+                              {kCmdPaperPrint, "종이인쇄", 0, Right::Print, [this] { PrintPaper(); }, kOnRows},
                               {kCmdClose, "닫기(E)"}},
                  .columns = kTaxListColumns,
                  .daysChosen = 1,
@@ -108,8 +113,8 @@ frmTaxReport::frmTaxReport()
                  .countersBelow = true,
                  .keepRow = Description::KeepRow::None}) {
   Panel1->hide();  // the list has no title panel
-  BtnFunc(4)->setToolTip(QStringLiteral("전자세금계산서 발행 사이트에 접속을 합니다."));
-  BtnFunc(9)->setToolTip(QStringLiteral("국세청에 전송된 결과에 대해서 시스템에 반영합니다."));
+  BtnFunc(kCmdETaxSite)->setToolTip(QStringLiteral("전자세금계산서 발행 사이트에 접속을 합니다."));
+  BtnFunc(kCmdETaxResults)->setToolTip(QStringLiteral("국세청에 전송된 결과에 대해서 시스템에 반영합니다."));
   for (int i = 0; i < 4; ++i) PlMain(i)->setFrameShape(QFrame::Box);
   for (int i = 0; i < 3; ++i) CbType.Set(i, AddFilter());
   for (const char* t : {"매 입", "매 출"}) TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
@@ -140,11 +145,7 @@ void frmTaxReport::Form_Activate() {
   ++activations_;
   SetMousePointer(vbHourglass);
   BusyGuard busy;
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    LoadList();
-    DBCloseAll();
-  });
+  OnConnection([this] { LoadList(); });
   SetMousePointer(vbDefault);
 }
 
@@ -155,36 +156,44 @@ void frmTaxReport::LayoutGrid() {
   s->SetReDraw(true);
 }
 
+const listcolumns::Columns& frmTaxReport::Columns() { return kTaxListColumns; }
+
+listquery::Query frmTaxReport::Query(const Filter& f) {
+  listquery::Query q{kTaxListSelect};
+  listquery::AddSearchConditions(kTaxListColumns, f.search, q);
+  for (int i = 0; i < 3; ++i)
+    if (f.codes[i] > 0)
+      q.Where(QString::fromLatin1(kTaxListCodeColumns[i]) + QStringLiteral(" = ?"), {QString::number(f.codes[i] - 1)});
+  q.Where(QStringLiteral("T.TMakeType = ?"), {QString::number(f.kind)});
+  q.OrderBy(QStringLiteral("T.TMakeDt DESC, T.RegDt DESC"));
+  return q;
+}
+
 void frmTaxReport::SearchList() {
   Trap([this] {
-    QStringList conds;
-    QVariantList args;
-    AddSearchConditions(conds, args);
-    for (int i = 0; i < 3; ++i) {
-      if (CbType(i)->currentIndex() <= 0) continue;
-      conds << QString::fromLatin1(kTaxListCodeColumns[i]) + QStringLiteral(" = ?");
-      args << QString::number(CbType(i)->currentIndex() - 1);
-    }
-    conds << QStringLiteral("T.TMakeType = ?");
-    args << QString::number(TabControl->Tab());
-    const QString sql = kTaxListSelect + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
-                        QStringLiteral(" ORDER BY T.TMakeDt DESC, T.RegDt DESC");
+    Filter filter{SearchChoice()};
+    for (int i = 0; i < 3; ++i) filter.codes[i] = CbType(i)->currentIndex();
+    filter.kind = TabControl->Tab();
+    listquery::Query q = Query(filter);
     // The three amounts are summed from the rows as they go into the grid.
     qint64 sums[3] = {};
     const char* const amountFields[3] = {"PutAmt", "PutVatAmt", "PutTAmt"};
     int amounts[3] = {-1, -1, -1};
-    if (FillRows(sql, args, [&](const adodb::Cursor& row) {
-          if (amounts[0] < 0)
-            for (int k = 0; k < 3; ++k) amounts[k] = row.Column(QString::fromLatin1(amountFields[k]));
-          for (int k = 0; k < 3; ++k) sums[k] += row.Int(amounts[k]);
-        })) {
+    q.onRow = [&](const adodb::Cursor& row) {
+      if (amounts[0] < 0)
+        for (int k = 0; k < 3; ++k) amounts[k] = row.Column(QString::fromLatin1(amountFields[k]));
+      for (int k = 0; k < 3; ++k) sums[k] += row.Int(amounts[k]);
+    };
+    if (FillRows(q)) {
       const int rows = fpSpread->MaxRows();
       // A person's invoice carries a resident number: the list shows it masked.
-      MaskListResidentNoColumn(fpSpread, 6);
+      MaskListResidentNoColumn(fpSpread, ColumnOf("Tar_OwnRegNo"));
+      const int kindCol = ColumnOf("TMakeType"), pictureCol = ColumnOf("TaxKind");
       for (int r = 1; r <= rows; ++r) {
-        const QString kind = GetCellText(fpSpread, kTaxListKindCol, r).trimmed();
+        const QString kind = GetCellText(fpSpread, kindCol, r).trimmed();
         // 구분 shows the kind's picture: the cell becomes a picture cell, not a "0".
-        if (kind == QLatin1String("0") || kind == QLatin1String("1")) SetCellPicture2(fpSpread, 3, r, ImgStatus[kind.toInt()]);
+        if (kind == QLatin1String("0") || kind == QLatin1String("1"))
+          SetCellPicture2(fpSpread, pictureCol, r, ImgStatus[kind.toInt()]);
       }
       const QString won = QStringLiteral("원");
       PlMain(0)->setText(QStringLiteral("발행건수 : ") + GroupedNumber(rows) + QStringLiteral("건"));
@@ -196,69 +205,51 @@ void frmTaxReport::SearchList() {
   });
 }
 
-void frmTaxReport::RunCommand(int index) {
-  const bool rows = HasRows();
-  switch (index) {
-    case 0:
-    case 6:
-      NewTax(index == 0 ? QStringLiteral("IN") : QStringLiteral("OUT"));
-      return;
-    case 1:
-      if (!rows) return;
-      EditTax();
-      return;
-    case 2:
-      if (!rows) return;
-      DeleteTax();
-      return;
-    case 3:
-      // An empty list has asked the print right only.
-      if (!rows) return;
-      listwindow::ExportGrid(fpSpread, this, kTaxListModule, QStringLiteral("세금계산서"), 1);
-      return;
-    case 4:
-      // Without a complete account the service's registration page opens,
-      // after the check has named the missing setting.
-      if (CheckETaxSetup()) OpenETaxSite();
-      else OpenWebPage(GetETaxServicePage(QStringLiteral("/reg/bill")));
-      return;
-    case 9:
-      if (MsgBox(QStringLiteral("전자세금계산서 결과반영 : 현재 검색된 내역에 대해서 국세청 전송결과를 반영 하시겠습니까?"),
-                 vbYesNo + vbQuestion, QStringLiteral("전송결과 반영")) != vbYes)
-        return;
-      DataLoading->show();
-      DataLoading->repaint();
-      SyncETaxStatus();
-      DataLoading->hide();
-      return;
-    case 5: CommonCommand(index); return;
-    case 7:
-      Trap([this] { SendSMSGrid(fpSpread, kTaxListKeyCol, 5, 8, false, 0); });
-      return;
-    case 8: {
-      const QString key = GetCellText(fpSpread, kTaxListKeyCol, fpSpread->ActiveRow()).trimmed();
-      DataLoading->show();
-      DataLoading->repaint();
-      CallScreenService(QStringLiteral("ModDocuments"), "PrintTaxInvoice", {key});
-      DataLoading->hide();
-      return;
-    }
-    default: return;
-  }
+void frmTaxReport::ExportList() {
+  // An empty list has asked the print right only.
+  if (!HasRows()) return;
+  listwindow::ExportGrid(fpSpread, this, kTaxListModule, QStringLiteral("세금계산서"), 1);
+}
+
+// Without a complete account the service's registration page opens, after
+// the check has named the missing setting.
+void frmTaxReport::ShowETaxSite() {
+  if (CheckETaxSetup()) OpenETaxSite();
+  else OpenWebPage(GetETaxServicePage(QStringLiteral("/reg/bill")));
+}
+
+void frmTaxReport::ApplyETaxResults() {
+  if (MsgBox(QStringLiteral("전자세금계산서 결과반영 : 현재 검색된 내역에 대해서 국세청 전송결과를 반영 하시겠습니까?"),
+             vbYesNo + vbQuestion, QStringLiteral("전송결과 반영")) != vbYes)
+    return;
+  DataLoading->show();
+  DataLoading->repaint();
+  SyncETaxStatus();
+  DataLoading->hide();
+}
+
+void frmTaxReport::SendSms() {
+  Trap([this] { SendSMSGrid(fpSpread, KeyColumn(), ColumnOf("Tar_CorpNm"), ColumnOf("Tar_HTelNo"), false, 0); });
+}
+
+void frmTaxReport::PrintPaper() {
+  const QString key = GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow()).trimmed();
+  DataLoading->show();
+  DataLoading->repaint();
+  CallScreenService(QStringLiteral("ModDocuments"), "PrintTaxInvoice", {key});
+  DataLoading->hide();
 }
 
 void frmTaxReport::NewTax(const QString& kind) {
-  Trap([&] {
-    auto& editor = forms::Get<dlgUpdateTax>();
+  OpenForNew<dlgUpdateTax>([&](dlgUpdateTax& editor) {
     editor.ConnectOpener(this, QString(), [this](const QString&) { BtnSerch_Click(); });
-    editor.pboolAdd = true;
     editor.SetShowTaxType(kind);
-    editor.ShowModal();
   });
 }
 
 void frmTaxReport::EditTax() {
-  const QString key = GetCellText(fpSpread, kTaxListKeyCol, fpSpread->ActiveRow()).trimmed();
+  if (!HasRows()) return;
+  const QString key = GetCellText(fpSpread, KeyColumn(), fpSpread->ActiveRow()).trimmed();
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbExclamation, QStringLiteral("세금계산서 수정"));
     return;
@@ -274,29 +265,26 @@ void frmTaxReport::EditTax() {
 // The invoice, its lines, the order's number and the payments' marks go
 // together in the delete procedure's transaction.
 void frmTaxReport::DeleteTax() {
+  if (!HasRows()) return;
   const int row = fpSpread->ActiveRow();
   const QString title = QStringLiteral("세금계산서 삭제");
-  if (GetCellText(fpSpread, 1, row).trimmed().isEmpty()) {
+  if (GetCellText(fpSpread, ColumnOf("BookIndexNo"), row).trimmed().isEmpty()) {
     MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbCritical, title);
     return;
   }
-  const QString question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 5, row).trimmed() +
-                           QStringLiteral("에 대한 ") + GetCellText(fpSpread, 4, row).trimmed() +
+  const QString question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColumnOf("Tar_CorpNm"), row).trimmed() +
+                           QStringLiteral("에 대한 ") + GetCellText(fpSpread, ColumnOf("TMakeDt"), row).trimmed() +
                            QStringLiteral("일에 발행된 세금계산서를 삭제하시겠습니까.?");
   if (MsgBox(question, vbYesNo + vbQuestion, title) != vbYes) {
     BtnSerch_Click();
     return;
   }
-  const qint64 key = GetCellText(fpSpread, kTaxListKeyCol, row).trimmed().toLongLong();
-  const QString documentNo = GetCellText(fpSpread, kETaxNoCol, row).trimmed();
+  const qint64 key = GetCellText(fpSpread, KeyColumn(), row).trimmed().toLongLong();
+  const QString documentNo = GetCellText(fpSpread, ColumnOf("ETaxNo"), row).trimmed();
   // A refused or failed cancel leaves the invoice as it was.
   if (!documentNo.isEmpty() && !CancelETaxDocument(key, documentNo)) return;
   bool deleted = false;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    deleted = DBExecute(QStringLiteral("EXEC sD_TAX ?"), {key});
-  });
-  DBCloseAll();
+  OnConnection([&] { deleted = DBExecute(QStringLiteral("EXEC sD_TAX ?"), {key}); });
   if (deleted)
     MsgBox(QStringLiteral("삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다."), vbInformation,
            QStringLiteral("삭제완료"));

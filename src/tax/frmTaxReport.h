@@ -12,9 +12,17 @@ class frmTaxReport : public ListFrame {
  public:
   frmTaxReport();
 
-  // 0 purchase, 6 sale, 1 edit, 2 delete, 3 Excel, 4 e-tax site, 5 close,
-  // 7 SMS, 8 print, 9 e-tax results.
-  void RunCommand(int index) override;
+  // What the list is narrowed by, as plain values: the search bar, the chosen
+  // entry of each CbType box (0 any, then the codes "0" and "1") and the tab
+  // (0 purchase, 1 sale).
+  struct Filter {
+    listquery::Search search;
+    int codes[3] = {};
+    int kind = 1;
+  };
+  static listquery::Query Query(const Filter& f);
+  // The list's columns, its search fields and date kinds.
+  static const listcolumns::Columns& Columns();
 
   // PlMain: 0 count, 1 supply, 2 VAT, 3 total.
   ControlArray<QComboBox> CbType;  // 0 taxed, 1 VAT, 2 claim or receipt
@@ -30,12 +38,17 @@ class frmTaxReport : public ListFrame {
   void SearchList() override;
 
  private:
+  // The commands: BtnFunc 0 purchase, 6 sale, 1 edit, 2 delete, 3 Excel,
+  // 4 e-tax site, 5 close, 7 SMS, 8 print, 9 e-tax results.
   void EditTax();
   void DeleteTax();
   void NewTax(const QString& kind);
+  void ExportList();
+  void ShowETaxSite();
+  void ApplyETaxResults();
+  void SendSms();
+  void PrintPaper();
 
-  // The grid column of the electronic document number.
-  static constexpr int kETaxNoCol = 14;
   int activations_ = 0;  // activations that loaded the list
   // The e-tax service: the cancel of the current row's document before its
   // delete, the service's site, and the statuses of the listed documents.

@@ -7,6 +7,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "platform/db/Ado.h"
 #include "platform/etax/ETaxClient.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -31,13 +32,9 @@ struct TaxSyncAnswer {
 bool frmTaxReport::CancelETaxDocument(qint64 key, const QString& documentNo) {
   bool read = false;
   QString status;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    if (DBOpenRecordset(QStringLiteral("SELECT E_Tax_Status FROM TaxMst WHERE TaxCd = ?"), {key})) {
-      read = true;
-      if (!gAdoRs->Eof()) status = gAdoRs->Text(QStringLiteral("E_Tax_Status")).trimmed();
-    }
-    DBCloseAll();
+  OnConnection([&] {
+    read = DBReadRows(QStringLiteral("SELECT E_Tax_Status FROM TaxMst WHERE TaxCd = ?"), {key},
+                      [&](const adodb::Cursor& row) { status = row.Text(QStringLiteral("E_Tax_Status")).trimmed(); });
   });
   if (!read) return false;
   if (status == tax::kETaxCancelledStatus) return true;
@@ -55,11 +52,9 @@ bool frmTaxReport::CancelETaxDocument(qint64 key, const QString& documentNo) {
     return false;
   }
   bool stored = false;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
+  OnConnection([&] {
     stored = DBExecuteChanged(QStringLiteral("UPDATE TaxMst SET E_Tax_Status = ? WHERE TaxCd = ?"),
                               {tax::kETaxCancelledStatus, key});
-    DBCloseAll();
   });
   return stored;
 }
@@ -86,11 +81,12 @@ void frmTaxReport::SyncETaxStatus() {
     const bool asked = Trap([&] {
       const tax::ETaxAccount account = tax::CurrentETaxAccount();
       std::unique_ptr<etax::ETaxClient> client;
+      const int documentCol = ColumnOf("ETaxNo");
       for (int r = 1; r <= rows; ++r) {
         LblETaxStatus->setText(QStringLiteral("국세청 전송결과 확인중 .....") + QString::number(r) + QStringLiteral(" / ") +
                                QString::number(rows));
         LblETaxStatus->repaint();
-        const QString documentNo = GetCellText(fpSpread, kETaxNoCol, r).trimmed();
+        const QString documentNo = GetCellText(fpSpread, documentCol, r).trimmed();
         if (documentNo.isEmpty()) continue;
         if (!client) client = etax::MakeClient();
         const QStringList parts =
@@ -100,11 +96,8 @@ void frmTaxReport::SyncETaxStatus() {
       }
     });
     if (asked && !answers.isEmpty()) {
-      finished = Trap([&] {
-        if (!DBOpenConnectionWithRetry()) {
-          failed = answers.size();
-          return;
-        }
+      bool wrote = false;
+      const bool open = OnConnection([&] {
         for (int p = 0; p < answers.size(); ++p) {
           LblETaxStatus->setText(QStringLiteral("국세청결과 시스템에 반영중 .....") + QString::number(p) +
                                  QStringLiteral(" / ") + QString::number(answers.size()));
@@ -122,8 +115,11 @@ void frmTaxReport::SyncETaxStatus() {
             busy.Renew();
           }
         }
-        DBCloseAll();
+        wrote = true;
       });
+      // No connection: nothing was written, which the message counts.
+      if (!open) failed = answers.size();
+      finished = wrote || !open;
     }
     LblETaxStatus->hide();
   }

@@ -1,6 +1,7 @@
 #include "tax/frmTaxReport.h"
 
 #include "core/DBConnect.h"
+#include "core/ListQuery.h"
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
@@ -137,6 +138,39 @@ TEST_F(TaxListTest, FiltersNarrowTheList) {
   f.BtnFunc_Click(2);
   EXPECT_EQ(LastMessage().text, "삭제 : 삭제하실 대상을 선택하여 주십시오.");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TaxMst").toInt(), 4);
+}
+
+// The list's query runs without a window: each value, as the database gives
+// it, under its caption; the tab, a code and the text narrow the rows, the
+// newest issue first.
+TEST_F(TaxListTest, TheQueryReadsWithoutAWindow) {
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, TPutType, Tar_CorpNm, PutAmt, PutVatAmt, PutTAmt, "
+       "RegDt) VALUES "
+       "('1', '20300003', '000012', '2030-03-10', '0', '한빛상사', 10000, 1000, 11000, '2030-03-10 09:00:00'), "
+       "('1', '20300003', '000013', '2030-03-11', '1', '대한렌탈', 20000, 0, 20000, '2030-03-11 10:00:00'), "
+       "('0', '20300003', '000015', '2030-03-05', '1', '매입처', 5, 0, 5, '2030-03-05 10:00:00')");
+  const listcolumns::Columns& table = frmTaxReport::Columns();
+  auto read = [&](const frmTaxReport::Filter& filter) {
+    QList<QStringList> out;
+    for (const QStringList& cells : listquery::Rows(frmTaxReport::Query(filter), table)) {
+      QStringList picked;
+      for (const char* field : {"BookIndexNo", "Tar_CorpNm", "PutTAmt", "PutTypeNm", "TaxCd"})
+        picked << cells.value(listcolumns::ColumnOf(table, field) - 1);
+      out << picked;
+    }
+    return out;
+  };
+  ASSERT_TRUE(DBOpenConnection());
+  const QString first = Scalar("SELECT TaxCd FROM TaxMst WHERE IndexNo = '000012'").toString();
+  const QString second = Scalar("SELECT TaxCd FROM TaxMst WHERE IndexNo = '000013'").toString();
+  const QString bought = Scalar("SELECT TaxCd FROM TaxMst WHERE IndexNo = '000015'").toString();
+  EXPECT_EQ(read({}), (QList<QStringList>{{"2030-3-13", "대한렌탈", "20000", "영수", second},
+                                          {"2030-3-12", "한빛상사", "11000", "청구", first}}));
+  EXPECT_EQ(read({.kind = 0}), (QList<QStringList>{{"2030-3-15", "매입처", "5", "영수", bought}}));
+  EXPECT_EQ(read({.codes = {0, 0, 1}}), (QList<QStringList>{{"2030-3-12", "한빛상사", "11000", "청구", first}}));
+  EXPECT_EQ(read({.search = {0, QStringLiteral("대한")}}),
+            (QList<QStringList>{{"2030-3-13", "대한렌탈", "20000", "영수", second}}));
+  DBCloseAll();
 }
 
 // An invoice made for an order from a payment: No keeps it; Yes removes the

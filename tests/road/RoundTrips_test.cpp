@@ -60,7 +60,8 @@ class RoundTrips : public DemoFrameTest {
         EXPECT_NE(forms::Find(QString::fromLatin1(list.form)), nullptr) << list.form;
       }
       c[QStringLiteral("order form opens a stored order")] = Sent([&] {
-        orderform::OpenForEdit(forms::Find(QStringLiteral("frmOrder")), storedOrder_, false);
+        Form* list = forms::Find(QStringLiteral("frmOrder"));
+        orderform::OpenForEdit(list, storedOrder_, false, [list](const QString&) { forms::Call(list, "BtnSerch_Click"); });
       });
       orderformtest::UnloadQuietly();
       SaveOrder(orderLines, pass, c);
@@ -82,6 +83,8 @@ class RoundTrips : public DemoFrameTest {
       chosen.append({goods.rows[i][0].toInt(), goods.rows[i][1].toString()});
     auto& f = orderformtest::OpenNew(QStringLiteral("frmOrder"), QStringLiteral("왕복 고객%1").arg(pass),
                                      {day, "10", "00", next, "10", "00"});
+    // The list that opens the form hears of its save, as the list's own command connects it.
+    if (Form* list = forms::Find(QStringLiteral("frmOrder"))) orderformtest::ConnectList(f, *list);
     orderformtest::SetGoods(f, chosen);
     c[QStringLiteral("order form prices its goods")] = Sent([&] { f.RentListAmt(); });
     EXPECT_NE(f.txtUpdate(14)->text(), QStringLiteral("0"));
