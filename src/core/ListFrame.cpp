@@ -9,9 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
-#include "platform/db/Dialect.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MsgBox.h"
@@ -282,10 +280,8 @@ void ListFrame::BtnFunc_Click(int index) {
   if (c->rowsFirst && !HasRows()) return;
   if (!listwindow::MayRun(*c, RightModule())) return;
   if (c->run) c->run();
-  else RunCommand(index);
+  else CommonCommand(index);
 }
-
-void ListFrame::RunCommand(int index) { CommonCommand(index); }
 
 void ListFrame::AddCommands(listwindow::Commands commands, const QString& module) {
   for (Command& c : commands)
@@ -327,32 +323,6 @@ qint64 ListFrame::TabKey() const {
 }
 
 bool ListFrame::HasRows() const { return fpSpread->MaxRows() > 0; }
-
-void ListFrame::AddSearchConditions(QStringList& conds, QVariantList& args, const QList<const char*>& textColumns,
-                                    const QList<const char*>& dayColumns, int dashless) const {
-  QString text = TxtSerch->text().trimmed();
-  const int field = CbSerch->currentIndex();
-  const bool plain = field == dashless;
-  if (plain) text.remove(u'-');
-  if (!text.isEmpty() && field >= 0 && field < textColumns.size() && textColumns[field]) {
-    QStringList tests;
-    for (const QString& c : QString::fromLatin1(textColumns[field]).split(u',')) {
-      tests << DBDialect().Like(plain ? QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(c) : c);
-      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-    }
-    conds << (tests.size() == 1 ? tests[0] : u'(' + tests.join(QStringLiteral(" OR ")) + u')');
-  }
-  if (!CbDays) return;
-  const int days = CbDays->currentIndex();
-  if (days >= 1 && days < dayColumns.size() && dayColumns[days])
-    rentperiod::AddDayRange(conds, args, QString::fromLatin1(dayColumns[days]),
-                            DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd")),
-                            DtpDt(1)->Date().toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-void ListFrame::AddSearchConditions(QStringList& conds, QVariantList& args) const {
-  listquery::AddSearchConditions(d_.columns, SearchChoice(), conds, args);
-}
 
 listquery::Search ListFrame::SearchChoice() const {
   listquery::Search s{CbSerch->currentIndex(), TxtSerch->text()};

@@ -10,10 +10,15 @@
 // It holds the commands every list has: Excel, print and close, and the edit
 // and the delete of the chosen row; a paged list adds the paging footer,
 // whose choices run the refresh. A window adds its filters, and keeps its
-// query, its counters and the handlers of its own commands.
+// counters and, in its command rows, the handlers of its own commands; its
+// query is a value (core/ListQuery.h) made from its filters' plain values,
+// which the frame runs on the connection it opened for the search.
 //
 //   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, commands, kColumns}) {
 //     CbStatus = AddFilter();
+//   }
+//   void frmGood_Supply::SearchList() {
+//     if (FillRows(Query(FilterChosen()))) ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 //   }
 #pragma once
 #include "core/ListColumns.h"
@@ -175,16 +180,6 @@ class ListFrame : public Form {
   // The chosen tab's data (0 on tab 0).
   qint64 TabKey() const;
   bool HasRows() const;
-  // The search bar's conditions: the text sought in the column of the
-  // chosen search field (wildcards typed are plain characters; a field of
-  // several columns, "A,B", matches in any of them), and the period from
-  // DtpDt(0) to DtpDt(1), both days in full, on the column of the chosen
-  // date kind. An empty text, or a null or missing column, adds nothing.
-  // The field `dashless` (a number) is compared without its dashes on both sides.
-  void AddSearchConditions(QStringList& conds, QVariantList& args, const QList<const char*>& textColumns,
-                           const QList<const char*>& dayColumns, int dashless = -1) const;
-  // The same from the description's table: its search fields and date kinds.
-  void AddSearchConditions(QStringList& conds, QVariantList& args) const;
   // What the search bar holds, as the list's query takes it.
   listquery::Search SearchChoice() const;
   // The rows of the list's query under the table's columns (as FillRows);
@@ -237,9 +232,6 @@ class ListFrame : public Form {
   // After a refresh: the row the last edit opened is the active one again.
   virtual void AfterRefresh();
 
-  // The handler of the commands whose row has none: the common ones
-  // (CommonCommand).
-  virtual void RunCommand(int index);
   // The module whose rights the rows that name none ask: by default the list's.
   virtual QString RightModule() const { return module_; }
   // The table's commands once the window knows them: the buttons after

@@ -840,8 +840,6 @@ bool dlgUpdateGood_Sub::FillFromRecord() {
   ClearItem();
   ResetHistory();
   record.key = key;
-  // The history tabs still read the item's key from the number field.
-  SetTagOf(txtUpdate(0), key);
   txtUpdate(0)->setText(text("GoodMNo"));
   for (const Plain& p : plains) txtUpdate(p.field)->setText(text(p.column));
   txtMemo(10)->setPlainText(text("GRemark1"));

@@ -1,6 +1,5 @@
 // The goods editor's history page: repair cases, consumable replacements,
 // instalment payments and rentals of the item open in the editor.
-#include "codes/CodePickerTargets.h"
 #include "core/DBConnect.h"
 #include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
@@ -149,7 +148,7 @@ void dlgUpdateGood_Sub::Sp_GetTabDataShow() {
   // A new item has no history, also when a stored item was loaded as its
   // template (the key then names the template, not this item).
   if (pboolAdd) return;
-  const QString key = codepicker::Tag(txtUpdate(0)).trimmed();
+  const QString key = ItemKey();
   if (key.isEmpty()) return;
   const int tab = SelectedTab();
   if (tab == 0) return;
@@ -193,7 +192,7 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
                          : index == 2 ? CheckRightDelete(module)
                                       : CheckRightPrint(module);
     if (!allowed) return;
-    const QString goodCd = codepicker::Tag(txtUpdate(0)).trimmed();
+    const QString goodCd = ItemKey();
     const QString goodNm = txtUpdate(3)->text().trimmed();
     QString rowKey;
     int row = 0;
