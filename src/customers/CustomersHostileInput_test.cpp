@@ -4,6 +4,8 @@
 #include "customers/dlgSerchCustom.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "customers/frmCustomer.h"
+#include "customers/frmCustomerType.h"
+#include "customers/frmRenterPoint.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/HostileInput.h"
@@ -28,7 +30,8 @@ class CustomersHostileInputTest : public HostileInputTest {
          {kWildName, kPlainName});
   }
   void TearDown() override {
-    for (const char* name : {"dlgUpdateCustomer", "dlgSerchCustom", "dlgAddressSerch", "frmCustomer"})
+    for (const char* name :
+         {"dlgUpdateCustomer", "dlgSerchCustom", "dlgAddressSerch", "frmCustomer", "frmCustomerType", "frmRenterPoint"})
       if (Form* f = forms::Find(name)) f->Unload();
     HostileInputTest::TearDown();
   }
@@ -66,6 +69,25 @@ TEST_F(CustomersHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
     d.ShowModal();
     if (Form* f = forms::Find("dlgAddressSerch")) f->Unload();
   }
+}
+
+// The lists by level and the point history build their LIKE conditions
+// themselves: a wildcard typed is a character sought.
+TEST_F(CustomersHostileInputTest, TheLevelAndPointListsTakeWildcardsLiterally) {
+  Exec("UPDATE Customer SET CustLevel = 53");
+  Exec("INSERT INTO RentPoint (CustCd, PType, PointDt, PContent, PPoint) "
+       "SELECT CustCd, '0', '2026-12-02 10:00:00', '적립', 100 FROM Customer");
+  {
+    SCOPED_TRACE("flat-rate list");
+    auto& w = forms::Get<frmCustomerType>();
+    w.nType = 0;
+    w.Load();
+    w.Activate();
+    w.CbSerch->setCurrentIndex(0);  // the name
+    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
+    w.Unload();
+  }
+  SearchEachField<frmRenterPoint>({0});  // the name
 }
 
 TEST_F(CustomersHostileInputTest, TheEditorStoresANameAsItsFieldHoldsItOrRefusesIt) {

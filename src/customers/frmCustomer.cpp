@@ -52,8 +52,6 @@ constexpr int kCustomerCmdSendSms = 6;
 constexpr int kCustomerCmdSendMail = 7;
 constexpr int kCustomerCmdChangeLevels = 8;
 constexpr int kCustomerCmdViewSettings = 9;
-// Columns the layout keeps hidden whatever the flags say.
-const QList<int> kCustomerNeverShown = {3, 43, 44};
 constexpr quint32 kCustomerYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kBlue = Spread::Rgb(241, 243, 250);
 constexpr quint32 kOrange = Spread::Rgb(253, 241, 227);
@@ -347,13 +345,19 @@ void frmCustomer::LayoutGrid() {
   s->SetReDraw(false);
   UseColumns(CustomerColumns());
   ListFrame::LayoutGrid();
-  SetColAlign(s, 1, 1);  // the number to the right
-  for (int c : kCustomerNeverShown) HideCol(s, c);
+  SetColAlign(s, KeyColumn(), 1);  // the number to the right
+  for (int c : NeverShown()) HideCol(s, c);
   UseColView();
   s->SetReDraw(true);
 }
 
-void frmCustomer::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Cust"), kCustomerNeverShown); }
+// Columns the layout keeps hidden whatever the flags say: the status name
+// beside its picture and the two consents the hand-offs read.
+QList<int> frmCustomer::NeverShown() const {
+  return {ColumnOf("CustStatusNm"), ColumnOf("OK_SMS"), ColumnOf("OK_Mail")};
+}
+
+void frmCustomer::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Cust"), NeverShown()); }
 
 void frmCustomer::ShowStatusPictures() {
   const int col = ColumnOf("CustStatus");

@@ -87,6 +87,7 @@ class frmCustomer : public CustomerListFrame {
 
  private:
   Filter Choices() const;
+  QList<int> NeverShown() const;
   void ShowStatusPictures();
   void LoadRentHistory();
   void AddCustomer();

@@ -52,8 +52,6 @@ const QString kGoodSubLargeTitle = QStringLiteral("   -  대분류  -");
 const QString kGoodSubMiddleTitle = QStringLiteral("   -  중분류  -");
 const QString kGoodSubSmallTitle = QStringLiteral("   -  소분류  -");
 constexpr quint32 kGoodSubTint = Spread::Rgb(241, 243, 250);
-// Columns the layout hides for good: key, status name, number and two unused.
-const QList<int> kGoodSubNeverShown = {1, 3, 4, 5, 6};
 
 // The commands beyond the common ones.
 constexpr int kGoodSubDeleteFound = 6;
@@ -270,12 +268,13 @@ void frmGood_Sub::LayoutGrid() {
   s->SetReDraw(false);
   UseColumns(GoodSubColumns());
   ListFrame::LayoutGrid();
-  for (int c : {5, 6, 7}) s->SetColWidth(c, 0);  // the three category codes take no room
+  // The three category codes take no room.
+  for (const char* code : {"MstCd_1", "MstCd_2", "MstCd_3"}) s->SetColWidth(ColumnOf(code), 0);
   goods::SetRateColumns(s, kGoodSubTint);
   const QString flags = GetRentAmtFlags().trimmed();
   for (int j = 1; j <= 20; ++j)
     if (j <= flags.size() && flags.at(j - 1) == u'0') HideCol(s, 29 + j);
-  for (int c : kGoodSubNeverShown) HideCol(s, c);
+  for (int c : NeverShown()) HideCol(s, c);
   UseColView();
   s->SetReDraw(true);
 }
@@ -311,12 +310,18 @@ void frmGood_Sub::Form_Unload(bool&) {
 
 // --- columns ----------------------------------------------------------------------
 
-void frmGood_Sub::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("GOOD"), kGoodSubNeverShown); }
+// Columns the layout hides for good: the key, the status name, the number
+// and two of the category codes.
+QList<int> frmGood_Sub::NeverShown() const {
+  return {KeyColumn(), ColumnOf("GoodStatusNm"), ColumnOf("GoodMNo"), ColumnOf("MstCd_1"), ColumnOf("MstCd_2")};
+}
+
+void frmGood_Sub::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("GOOD"), NeverShown()); }
 
 void frmGood_Sub::ApplyRateView() {
   const bool hide = ChkView->isChecked();
   const int keep = fpSpread->Col();
-  for (int c = 9; c <= 29; ++c) {
+  for (int c = ColumnOf("GoodTypeNm"); c <= ColumnOf("OrigCorpNm"); ++c) {
     fpSpread->SetCol(c);
     fpSpread->SetColHidden(hide);
   }

@@ -87,6 +87,7 @@ class frmGood_Sub : public ListFrame {
   void Form_Unload(bool& cancel) override;
 
  private:
+  QList<int> NeverShown() const;
   void ShowStatusIcons();
   void ApplyRateView();
   void CloseSubSearch();
