@@ -116,6 +116,12 @@ TEST_F(GoodSaleListTest, TheArgumentsFollowTheSearchBarAndTheTab) {
   w.TabControl->SetTab(1);
   w.TabControl_Click();
   EXPECT_EQ(w.SaleListArgs(), args({{7, "20240301"}, {8, "20240305"}, {18, "1"}}));
+  // A seller chosen is a condition, code 0 too; the title row is none.
+  w.CbAdmin->addItem(QStringLiteral("본사판매"), qint64(0));
+  w.CbAdmin->setCurrentIndex(w.CbAdmin->count() - 1);
+  EXPECT_EQ(w.SaleListArgs(), args({{7, "20240301"}, {8, "20240305"}, {16, qint64(0)}, {18, "1"}}));
+  w.CbAdmin->setCurrentIndex(0);
+  EXPECT_EQ(w.SaleListArgs(), args({{7, "20240301"}, {8, "20240305"}, {18, "1"}}));
   w.Unload();
 
   // A branch user sends the own branch, whatever the branch combo shows.
