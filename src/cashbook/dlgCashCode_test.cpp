@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -187,3 +188,23 @@ TEST_F(CashCodeTest, AKindWithoutCategoriesLeavesNoCategoryForANewItem) {
 }
 
 }  // namespace
+
+// Each reload that cannot reach the database says so once by the connection.
+TEST_F(CashCodeTest, AReloadWithoutADatabaseSaysSoOnceByTheConnection) {
+  auto& d = Open();
+  gDBName = Home() + "/missing/folder/tenant.db";
+  const struct {
+    const char* what;
+    std::function<void()> reload;
+  } cases[] = {{"the items not in use", [&] { d.BtnUse_Click(3); }},
+               {"the expense categories", [&] { d.BtnUse_Click(1); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    c.reload();
+    const auto m = Messages();
+    ASSERT_EQ(m.size(), 2);  // the open and its retry; no query is tried
+    for (const auto& shown : m)
+      EXPECT_TRUE(shown.text.startsWith("★ 데이터베이스서버 상태를 확인하여 주십시오.!")) << shown.text.toStdString();
+  }
+}

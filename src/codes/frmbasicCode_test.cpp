@@ -296,3 +296,14 @@ TEST_F(CodeEditorTest, EscClosesWithoutSaving) {
   EXPECT_EQ(Scalar("SELECT Value1 FROM BasicCode WHERE BasicCd = ?", {key}).toString(), "기본셋트");
   EXPECT_TRUE(Messages().isEmpty());
 }
+
+TEST_F(CodeListTest, ARefreshWithoutADatabaseSaysSoOnceByTheConnection) {
+  auto& w = Open();
+  ClearMessages();
+  gDBName = Home() + "/missing/folder/tenant.db";
+  w.BtnSerch_Click();
+  const auto m = Messages();
+  ASSERT_EQ(m.size(), 2);  // the open and its retry; no query is tried
+  for (const auto& shown : m)
+    EXPECT_TRUE(shown.text.startsWith("★ 데이터베이스서버 상태를 확인하여 주십시오.!")) << shown.text.toStdString();
+}
