@@ -192,7 +192,7 @@ TEST_F(CashCodeTest, AKindWithoutCategoriesLeavesNoCategoryForANewItem) {
 // Each reload that cannot reach the database says so once by the connection.
 TEST_F(CashCodeTest, AReloadWithoutADatabaseSaysSoOnceByTheConnection) {
   auto& d = Open();
-  gDBName = Home() + "/missing/folder/tenant.db";
+  LoseTenantDatabase();
   const struct {
     const char* what;
     std::function<void()> reload;
@@ -202,9 +202,6 @@ TEST_F(CashCodeTest, AReloadWithoutADatabaseSaysSoOnceByTheConnection) {
     SCOPED_TRACE(c.what);
     ClearMessages();
     c.reload();
-    const auto m = Messages();
-    ASSERT_EQ(m.size(), 2);  // the open and its retry; no query is tried
-    for (const auto& shown : m)
-      EXPECT_TRUE(shown.text.startsWith("★ 데이터베이스서버 상태를 확인하여 주십시오.!")) << shown.text.toStdString();
+    ExpectOnlyConnectionFailures(2);
   }
 }

@@ -314,11 +314,8 @@ TEST_F(DiscountTest, RatesInForceForADayAndALevel) {
 // Each grid's load that cannot reach the database says so by its connection
 // alone, in Korean.
 TEST_F(DiscountTest, AnOpeningWithoutADatabaseSaysSoByTheConnectionsAlone) {
-  gDBName = Home() + "/missing/folder/tenant.db";
+  LoseTenantDatabase();
   ClearMessages();
   Open();
-  const auto m = Messages();
-  ASSERT_EQ(m.size(), 4);  // the open and its retry of each grid; no query is tried
-  for (const auto& shown : m)
-    EXPECT_TRUE(shown.text.startsWith("★ 데이터베이스서버 상태를 확인하여 주십시오.!")) << shown.text.toStdString();
+  ExpectOnlyConnectionFailures(4);  // each grid's connection
 }

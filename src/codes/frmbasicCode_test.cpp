@@ -300,10 +300,7 @@ TEST_F(CodeEditorTest, EscClosesWithoutSaving) {
 TEST_F(CodeListTest, ARefreshWithoutADatabaseSaysSoOnceByTheConnection) {
   auto& w = Open();
   ClearMessages();
-  gDBName = Home() + "/missing/folder/tenant.db";
+  LoseTenantDatabase();
   w.BtnSerch_Click();
-  const auto m = Messages();
-  ASSERT_EQ(m.size(), 2);  // the open and its retry; no query is tried
-  for (const auto& shown : m)
-    EXPECT_TRUE(shown.text.startsWith("★ 데이터베이스서버 상태를 확인하여 주십시오.!")) << shown.text.toStdString();
+  ExpectOnlyConnectionFailures(2);
 }
