@@ -284,8 +284,7 @@ void dlgCashCode::Form_Load() {
 
 void dlgCashCode::Form_FirstActivate() {
   Trap([this] {
-    DBOpenConnectionWithRetry();
-    LoadCashCategoryList();
+    if (DBOpenConnectionWithRetry()) LoadCashCategoryList();
     DBCloseAll();
   });
 }
@@ -377,8 +376,7 @@ void dlgCashCode::LoadCashCategoryList() {
 void dlgCashCode::ReloadCategories() {
   Trap([this] {
     SetupCashCategoryGrid();
-    DBOpenConnectionWithRetry();
-    LoadCashCategoryList();
+    if (DBOpenConnectionWithRetry()) LoadCashCategoryList();
     DBCloseAll();
   });
 }
@@ -388,8 +386,7 @@ void dlgCashCode::LoadItems() {
     SetupCashItemGrid();
     const QString code = GetCellText(fpSpread, 2, fpSpread->ActiveRow());
     if (code.isEmpty()) return;
-    DBOpenConnectionWithRetry();
-    LoadCashItemList(code.toLongLong());
+    if (DBOpenConnectionWithRetry()) LoadCashItemList(code.toLongLong());
     DBCloseAll();
   });
 }

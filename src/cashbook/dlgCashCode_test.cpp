@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -187,3 +188,20 @@ TEST_F(CashCodeTest, AKindWithoutCategoriesLeavesNoCategoryForANewItem) {
 }
 
 }  // namespace
+
+// Each reload that cannot reach the database says so once by the connection.
+TEST_F(CashCodeTest, AReloadWithoutADatabaseSaysSoOnceByTheConnection) {
+  auto& d = Open();
+  LoseTenantDatabase();
+  const struct {
+    const char* what;
+    std::function<void()> reload;
+  } cases[] = {{"the items not in use", [&] { d.BtnUse_Click(3); }},
+               {"the expense categories", [&] { d.BtnUse_Click(1); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    c.reload();
+    ExpectOnlyConnectionFailures(2);
+  }
+}

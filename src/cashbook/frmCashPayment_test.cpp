@@ -4,6 +4,7 @@
 #include "cashbook/dlgUpdateCash.h"
 #include "core/DBConnect.h"
 #include "core/ListWindow.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
@@ -155,6 +156,60 @@ TEST_F(CashListTest, EachEntryShowsTheNamesOfItsKeys) {
   };
   EXPECT_EQ(names(1), (QStringList{"렌탈수입", "계좌입금", "대구지점", "이등록", "박수정"}));
   EXPECT_EQ(names(2), (QStringList{"렌탈수입", "", "", "", ""}));
+}
+
+// The list's query and its balances run without the window: the date kinds
+// in the box's order (1 the entry's day, 2 its registration), the search
+// fields (0 the content, 1 the party), and balances that take the period
+// alone.
+TEST_F(CashListTest, TheQueryAndTheBalancesRunWithoutTheWindow) {
+  const qint64 march = Add("2024-03-01", 2, 150000, {});
+  const qint64 late = Add("2024-02-20", 12, {}, 4000, 64, {}, "50%_할인");
+  const qint64 april = Add("2024-04-02", 13, {}, 1000);
+  Exec("UPDATE CashPayment SET RegDt = '2024-03-02 08:00:00', CashTargetNm = '한빛상사' WHERE CashCd = ?", {late});
+  const listcolumns::Columns& table = frmCashPayment::Columns();
+  const auto at = [&](const char* field) { return listcolumns::ColumnOf(table, field) - 1; };
+  const auto keys = [&](const listquery::Search& search, int tab) {
+    QStringList out;
+    for (const QStringList& row : listquery::Rows(frmCashPayment::Query({search, tab}), table)) out << row[at("CashCd")];
+    return out;
+  };
+  const auto balances = [](const listquery::Search& search) {
+    const listquery::Query q = frmCashPayment::BalanceQuery(search);
+    QStringList out;
+    DBReadRows(q.Text(), q.args, [&out](const adodb::Cursor& row) {
+      out << row.Text(QStringLiteral("PayNm")).trimmed() + u'=' + QString::number(row.Int(row.Column(QStringLiteral("ReAmt"))));
+    });
+    return out;
+  };
+  const QDate from(2024, 3, 1), to(2024, 3, 31);
+  const QString a = QString::number(march), b = QString::number(late), c = QString::number(april);
+  const struct {
+    const char* what;
+    listquery::Search search;
+    int tab;
+    QStringList keys;
+  } cases[] = {
+      {"no period", {}, 0, {b, a, c}},
+      {"by the entry's day", {0, {}, 1, from, to}, 0, {a}},
+      {"by its registration", {0, {}, 2, from, to}, 0, {b, a}},
+      {"by its edit, none edited", {0, {}, 3, from, to}, 0, {}},
+      {"the content, taken literally", {0, "0%_", 0, {}, {}}, 0, {b}},
+      {"the party", {1, "한빛", 0, {}, {}}, 0, {b}},
+      {"expenses", {}, 2, {b, c}},
+  };
+  ASSERT_TRUE(DBOpenConnection());
+  for (const auto& k : cases) EXPECT_EQ(keys(k.search, k.tab), k.keys) << k.what;
+  const QList<QStringList> rows = listquery::Rows(frmCashPayment::Query({{1, "한빛"}}), table);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0][at("CashTypeNm")], "지출");
+  EXPECT_EQ(rows[0][at("CashTypeCdNm")], "급여");
+  EXPECT_EQ(rows[0][at("Remark")], "50%_할인");
+  // The balances of a period ignore the search text.
+  EXPECT_EQ(balances({0, {}, 2, from, to}), (QStringList{"계좌입금=150000", "신용카드=-4000"}));
+  EXPECT_EQ(balances({1, "없는대상", 2, from, to}), balances({0, {}, 2, from, to}));
+  EXPECT_EQ(balances({0, {}, 1, from, to}), QStringList{"계좌입금=150000"});
+  DBCloseAll();
 }
 
 TEST_F(CashListTest, ABranchUserSeesTheBalancesAndEntriesOfTheOwnBranch) {

@@ -117,8 +117,8 @@ void frmDiscount::ShowDisCount(qint16 index) {
   DataLoading->show();
   DataLoading->repaint();
   Trap([&] {
-    DBOpenConnectionWithRetry();
-    if (!CheckRightRead(kDiscountModule)) {
+    // A connection that cannot open has been reported: no query is tried.
+    if (!DBOpenConnectionWithRetry() || !CheckRightRead(kDiscountModule)) {
       DBCloseAll();
       return;
     }

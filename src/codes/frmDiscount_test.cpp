@@ -310,3 +310,12 @@ TEST_F(DiscountTest, RatesInForceForADayAndALevel) {
   }
   DBCloseAll();
 }
+
+// Each grid's load that cannot reach the database says so by its connection
+// alone, in Korean.
+TEST_F(DiscountTest, AnOpeningWithoutADatabaseSaysSoByTheConnectionsAlone) {
+  LoseTenantDatabase();
+  ClearMessages();
+  Open();
+  ExpectOnlyConnectionFailures(4);  // each grid's connection
+}

@@ -122,9 +122,9 @@ void frmbasicCode::Form_FirstActivate() {
   } tabs[] = {{"       전    체       ", "99"}, {"       사 용 중       ", "1"}, {"       사용안함       ", "0"}};
   for (const auto& t : tabs) TabControl->setTabData(TabControl->addTab(QString::fromUtf8(t.caption)), QString::fromLatin1(t.tag));
   TabControl->setCurrentIndex(1);
+  // A connection that cannot open has been reported: no query is tried.
   Trap([this] {
-    DBOpenConnectionWithRetry();
-    ShowCodeList();
+    if (DBOpenConnectionWithRetry()) ShowCodeList();
     DBCloseAll();
   });
   SetMousePointer(vbDefault);
@@ -162,9 +162,9 @@ void frmbasicCode::InitGrid() {
 void frmbasicCode::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kFrmbasicCodeModule)) return;
+  // A connection that cannot open has been reported: no query is tried.
   Trap([this] {
-    DBOpenConnectionWithRetry();
-    ShowCodeList();
+    if (DBOpenConnectionWithRetry()) ShowCodeList();
     DBCloseAll();
   });
   SelectListRow(rememberedRow_);

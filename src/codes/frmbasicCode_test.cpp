@@ -296,3 +296,11 @@ TEST_F(CodeEditorTest, EscClosesWithoutSaving) {
   EXPECT_EQ(Scalar("SELECT Value1 FROM BasicCode WHERE BasicCd = ?", {key}).toString(), "기본셋트");
   EXPECT_TRUE(Messages().isEmpty());
 }
+
+TEST_F(CodeListTest, ARefreshWithoutADatabaseSaysSoOnceByTheConnection) {
+  auto& w = Open();
+  ClearMessages();
+  LoseTenantDatabase();
+  w.BtnSerch_Click();
+  ExpectOnlyConnectionFailures(2);
+}

@@ -163,7 +163,7 @@ frmCompany::frmCompany()
     : ListFrame({.name = QStringLiteral("frmCompany"),
                  .title = kCompanyListTitle,
                  .module = kCompanyModule,
-                 // The rows are asked for after the right, as before.
+                 // The row commands ask their right before they look for rows.
                  .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, [this] { AddPartner(); }},
                               {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditPartner(); }},
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeletePartner(); }},

@@ -98,7 +98,7 @@ frmCompanyTrade::frmCompanyTrade()
     : ListFrame({.name = QStringLiteral("frmCompanyTrade"),
                  .title = kLedgerTitle,
                  .module = kLedgerModule,
-                 // The rows are asked for after the right, as before.
+                 // The row commands ask their right before they look for rows.
                  .commands = {{kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, [this] { EditTrade(); }},
                               {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, [this] { DeleteTrade(); }},
                               {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},

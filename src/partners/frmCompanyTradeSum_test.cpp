@@ -94,12 +94,27 @@ TEST_F(TradeSumTest, TwoBranchesListEveryPartnerButSumTheOwnTrades) {
   EXPECT_EQ(Row(f, 3), "-  합계  -|1|0|1,000|0|1,000|0|1,000");
 }
 
+// The sums find their partner's row by its key: a trade whose partner is
+// not on file lands on no row, and each partner's row keeps its own sums
+// whatever its place by name.
+TEST_F(TradeSumTest, EachSumLandsOnTheRowOfItsPartnerAlone) {
+  const qint64 z = AddPartner("한빛상사");
+  const qint64 a = AddPartner("가나물산");
+  AddTrade(z, "1", 1000, 0, "2026-03-02");
+  AddTrade(a, "1", 7000, 2000, "2026-03-03");
+  AddTrade(z + a + 100, "1", 50000, 0, "2026-03-04");
+  auto& f = Open();
+  ASSERT_EQ(f.fpSpread->MaxRows(), 3);
+  EXPECT_EQ(Row(f, 1), "가나물산|1|0|7,000|0|7,000|2,000|5,000");
+  EXPECT_EQ(Row(f, 2), "한빛상사|1|0|1,000|0|1,000|0|1,000");
+  EXPECT_EQ(Row(f, 3), "-  합계  -|2|0|8,000|0|8,000|2,000|6,000");
+  EXPECT_EQ(f.PlMain(1)->text(), "거래금액 : 8,000원");
+}
+
 TEST_F(TradeSumTest, ARefreshWithoutADatabaseSaysSoOnceByTheConnection) {
   auto& f = Open();
   ClearMessages();
-  gDBName = Home() + "/missing/folder/tenant.db";
+  LoseTenantDatabase();
   f.BtnSerch_Click();
-  const auto m = Messages();
-  ASSERT_EQ(m.size(), 2);  // the open and its retry; no query is tried
-  for (const auto& shown : m) EXPECT_TRUE(shown.text.startsWith("★ 데이터베이스서버 상태를 확인하여 주십시오.!"));
+  ExpectOnlyConnectionFailures(2);  // the open and its retry; no query is tried
 }

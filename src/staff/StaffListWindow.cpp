@@ -130,9 +130,9 @@ void StaffListWindow::AddDateFilter(QString& sql, QVariantList& args, const QStr
 
 void StaffListWindow::BtnSerch_Click() {
   if (gBusy != 0) return;
+  // A connection that cannot open has been reported: no query is tried.
   Trap([this] {
-    DBOpenConnectionWithRetry();
-    Search();
+    if (DBOpenConnectionWithRetry()) Search();
     DBCloseAll();
   });
   TrapSilently([this] { AfterRefresh(); });
@@ -141,9 +141,9 @@ void StaffListWindow::BtnSerch_Click() {
 void StaffListWindow::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   BusyGuard busy;
+  // A connection that cannot open has been reported: no query is tried.
   Trap([this] {
-    DBOpenConnectionWithRetry();
-    Search();
+    if (DBOpenConnectionWithRetry()) Search();
     DBCloseAll();
   });
   SetMousePointer(vbDefault);

@@ -147,3 +147,12 @@ TEST_F(BranchListTest, AnEditRefreshesTheListOnTheSameRow) {
   EXPECT_EQ(Names(f), QStringList({"가평지점", "부산지점"}));
   EXPECT_EQ(f.fpSpread->ActiveRow(), 2);
 }
+
+TEST_F(BranchListTest, ARefreshWithoutADatabaseSaysSoOnceByTheConnection) {
+  LoginAs(0);
+  auto& f = Open();
+  ClearMessages();
+  LoseTenantDatabase();
+  f.BtnSerch_Click();
+  ExpectOnlyConnectionFailures(2);
+}

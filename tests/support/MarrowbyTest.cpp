@@ -334,6 +334,15 @@ ShownMessage MarrowbyTest::LastMessage() const {
   return m.isEmpty() ? ShownMessage{} : m.last();
 }
 
+void MarrowbyTest::LoseTenantDatabase() { gDBName = Home() + QStringLiteral("/missing/folder/tenant.db"); }
+
+void MarrowbyTest::ExpectOnlyConnectionFailures(int boxes) {
+  const QList<ShownMessage> shown = Messages();
+  ASSERT_EQ(shown.size(), boxes);
+  for (const ShownMessage& m : shown)
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("★ 데이터베이스서버 상태를 확인하여 주십시오.!"))) << m.text.toStdString();
+}
+
 QStringList MarrowbyTest::MessageTexts() const {
   QStringList out;
   for (const auto& m : Messages()) out << m.text;

@@ -45,6 +45,12 @@ class MarrowbyTest : public ::testing::Test {
   ShownMessage LastMessage() const;
   QStringList MessageTexts() const;
   void ClearMessages() { testhooks::ClearMessages(); }
+  // Points the program's tenant connection at a database that cannot open.
+  void LoseTenantDatabase();
+  // What was shown since ClearMessages() is the connection's own failure
+  // alone: `boxes` boxes (the open and its retry of each connection tried),
+  // each in Korean, and no query's error after them.
+  void ExpectOnlyConnectionFailures(int boxes);
 
   // Modal dialogs: the handler drives the dialog when it is shown.
   void OnModal(const QString& formName, testhooks::ModalHandler handler, bool once = true) {
