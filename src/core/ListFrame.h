@@ -181,8 +181,9 @@ class ListFrame : public Form {
   bool HasRows() const;
   // What the search bar holds, as the list's query takes it.
   listquery::Search SearchChoice() const;
-  // The rows of the list's query under the table's columns (as FillRows);
-  // the query's failure is reported and false.
+  // The rows of the list's query under the table's columns, as the FillRows
+  // below put them, its `make` then its `onRow` run on each row; the query's
+  // failure is reported and false.
   bool FillRows(const listquery::Query& query);
   // Work of a command on the list's connection: opened (its failure said
   // once, and no work), `work` trapped, then closed. False when it could
