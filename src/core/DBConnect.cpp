@@ -162,6 +162,15 @@ bool DBReadRows(const QString& sql, const QVariantList& params, const std::funct
   });
 }
 
+bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const QStringList& names)>& onColumns,
+                const std::function<void(const Cursor&)>& onRow) {
+  return ReadReported([&](Connection& conn) {
+    Cursor rows(conn, sql, params);
+    onColumns(rows.Columns());
+    while (rows.Next()) onRow(rows);
+  });
+}
+
 bool DBExecute(const QString& sql, const QVariantList& params) { return DBExecute(sql, params, nullptr); }
 
 const QString kNoRowChangedMessage =

@@ -56,6 +56,10 @@ bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
 // A SELECT read forward, each row handed to `onRow` as the statement steps
 // it, with nothing copied first; a failure is reported as DBOpenRecordset's.
 bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const adodb::Cursor&)>& onRow);
+// The same, `onColumns` first given the result's column names, before any
+// row: a binding by name fails on an empty result too.
+bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const QStringList& names)>& onColumns,
+                const std::function<void(const adodb::Cursor&)>& onRow);
 // An INSERT, UPDATE, DELETE or procedure call without a result.
 bool DBExecute(const QString& sql, const QVariantList& params = {});
 // The same, giving the number of rows the statement changed.

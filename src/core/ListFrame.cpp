@@ -343,6 +343,12 @@ bool ListFrame::FillRows(const listquery::Query& query) {
 }
 
 bool ListFrame::OnConnection(const std::function<void()>& work) {
+  // Inside work that holds the connection (a search, another command), the
+  // connection and its running statements stay as they are.
+  if (gAdoConn && gAdoConn->State() == adStateOpen) {
+    Trap(work);
+    return true;
+  }
   bool open = false;
   Trap([&] {
     open = OpenConnection();

@@ -125,9 +125,8 @@ class ListFrame : public Form {
     bool dateRange = true;
     bool tabs = true;
     // How the row an edit opened is found again after each refresh: not at
-    // all, by its key wherever the new order put it, or by its key and else
-    // by its old row number.
-    // ByRow: by its old row number alone.
+    // all, by its key wherever the new order put it, by its key and else by
+    // its old row number, or by its old row number alone.
     enum class KeepRow { None, ByKey, ByKeyElseRow, ByRow } keepRow = KeepRow::ByKey;
     int doubleClick = kCmdEdit;  // the command a double click on the grid runs
   };
@@ -182,12 +181,14 @@ class ListFrame : public Form {
   bool HasRows() const;
   // What the search bar holds, as the list's query takes it.
   listquery::Search SearchChoice() const;
-  // The rows of the list's query under the table's columns (as FillRows);
-  // the query's failure is reported and false.
+  // The rows of the list's query under the table's columns, as the FillRows
+  // below put them, its `make` then its `onRow` run on each row; the query's
+  // failure is reported and false.
   bool FillRows(const listquery::Query& query);
   // Work of a command on the list's connection: opened (its failure said
   // once, and no work), `work` trapped, then closed. False when it could
-  // not open.
+  // not open. Called while the connection is open (from a search or another
+  // command's work), `work` runs on it and leaves it open.
   bool OnConnection(const std::function<void()>& work);
   // A new record in the editor `Editor`: pboolAdd set, `ready` connecting
   // it to the list and readying its fields, then shown; its errors trapped.

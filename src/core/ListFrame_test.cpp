@@ -142,6 +142,7 @@ class TableList : public ListFrame {
         sql(std::move(query)) {}
   QString sql;
   QString editedKey;
+  using ListFrame::OnConnection;
 
   // The list's query from the search bar's choices alone.
   static listquery::Query Query(const QString& sql, const listquery::Search& search) {
@@ -534,7 +535,34 @@ TEST_F(ListFrameTest, AQueryReadWithoutAWindowPutsTheTextsItMakesUnderTheirColum
   q.sql = QStringLiteral("SELECT M.RowNm, M.RowKey, M.RegDt FROM FrameMemo M");
   EXPECT_FALSE(listquery::Read(q, kMemoColumns, [](const QStringList&) { ADD_FAILURE(); }));
   EXPECT_EQ(Messages().size(), 1);
+  // A result without rows is bound all the same: the missing field is said.
+  ASSERT_TRUE(DBOpenConnection());
+  ClearMessages();
+  q.Where(QStringLiteral("M.RowKey < 0"));
+  EXPECT_FALSE(listquery::Read(q, kMemoColumns, [](const QStringList&) { ADD_FAILURE(); }));
+  EXPECT_EQ(Messages().size(), 1);
   DBCloseAll();
+}
+
+// A command's work that runs inside other work on the list's connection (a
+// search) reads on that connection and leaves it open; the outer work closes it.
+TEST_F(ListFrameTest, WorkOnTheConnectionInsideOtherWorkLeavesItOpen) {
+  MakeMemoRows();
+  auto& f = OpenTable(QStringLiteral("SELECT M.RowKey, M.RowNm, M.Memo, M.RegDt FROM FrameMemo M"));
+  ClearMessages();
+  QStringList keys;
+  auto read = [&] {
+    DBReadRows(QStringLiteral("SELECT RowKey FROM FrameMemo ORDER BY RowKey"), {},
+               [&](const adodb::Cursor& row) { keys << row.Text(0); });
+  };
+  EXPECT_TRUE(f.OnConnection([&] {
+    EXPECT_TRUE(f.OnConnection(read));
+    read();
+  }));
+  EXPECT_EQ(keys, (QStringList{"1", "2", "3", "1", "2", "3"}));
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_FALSE(gAdoConn);
+  f.Unload();
 }
 
 TEST_F(ListFrameTest, ATableThatSumsColumnsEndsInATotalsRowThatNoRowCommandTakes) {

@@ -56,29 +56,26 @@ void AddSearchConditions(const listcolumns::Columns& table, const Search& search
 
 bool Read(const Query& q, const listcolumns::Columns& table, const std::function<void(const QStringList& cells)>& onRow) {
   QList<int> fieldOf;
-  bool bound = false;
   QString scratch;
-  return DBReadRows(q.Text(), q.args, [&](const adodb::Cursor& row) {
-    if (!bound) {
-      fieldOf = listcolumns::FieldsOf(row.Columns(), table);
-      bound = true;
-    }
-    // One row at a time, as the grid fills it.
-    std::vector<TextColumn> cols(size_t(fieldOf.size()));
-    for (size_t c = 0; c < cols.size(); ++c) {
-      cols[c].MakeDense();
-      const int f = fieldOf[qsizetype(c)];
-      cols[c].Append(f >= 0 ? row.TextView(f, scratch) : QStringView());
-    }
-    if (q.make) {
-      SpreadFilledRow filled(cols, 0);
-      q.make(row, filled);
-    }
-    if (q.onRow) q.onRow(row);
-    QStringList cells;
-    for (const TextColumn& c : cols) cells << c.At(0);
-    onRow(cells);
-  });
+  return DBReadRows(
+      q.Text(), q.args, [&](const QStringList& names) { fieldOf = listcolumns::FieldsOf(names, table); },
+      [&](const adodb::Cursor& row) {
+        // One row at a time, as the grid fills it.
+        std::vector<TextColumn> cols(size_t(fieldOf.size()));
+        for (size_t c = 0; c < cols.size(); ++c) {
+          cols[c].MakeDense();
+          const int f = fieldOf[qsizetype(c)];
+          cols[c].Append(f >= 0 ? row.TextView(f, scratch) : QStringView());
+        }
+        if (q.make) {
+          SpreadFilledRow filled(cols, 0);
+          q.make(row, filled);
+        }
+        if (q.onRow) q.onRow(row);
+        QStringList cells;
+        for (const TextColumn& c : cols) cells << c.At(0);
+        onRow(cells);
+      });
 }
 
 QList<QStringList> Rows(const Query& q, const listcolumns::Columns& table) {

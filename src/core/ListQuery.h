@@ -68,9 +68,10 @@ void AddSearchConditions(const listcolumns::Columns& table, const Search& search
                          QVariantList& args);
 
 // Runs `q` on the open tenant connection and hands each row's texts under
-// the table's grid columns, as the list's grid shows them, to `onRow`. A
-// failure (a field the query lacks among them) is reported as the database
-// calls report it, and false.
+// the table's grid columns to `onRow`: the values as the query gives them
+// (a number without the grid's format) and the texts `make` puts. A failure,
+// such as a field the query lacks (with or without rows), is reported as the
+// database calls report it, and false.
 bool Read(const Query& q, const listcolumns::Columns& table, const std::function<void(const QStringList& cells)>& onRow);
 // The same into a list of rows.
 QList<QStringList> Rows(const Query& q, const listcolumns::Columns& table);

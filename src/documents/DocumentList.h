@@ -26,9 +26,9 @@ class DocumentList : public ListFrame {
     qint64 branch = 0;
   };
 
-  // The branch, the remark and who registered and last changed the
-  // document, and when, as the document queries name them: the last columns
-  // of both lists, the stamps date kinds after the issue day.
+  // The last columns of both lists, as their queries name them: the branch,
+  // the remark, and who registered and last changed the document and when;
+  // those two days are the date kinds after the list's issue day.
   static listcolumns::Columns StampColumns();
 
  protected:

@@ -3,6 +3,8 @@
 #include "documents/Prints.h"
 #include "documents/frmRentPrintTwo.h"
 
+#include "core/DBConnect.h"
+#include "core/ListQuery.h"
 #include "core/ScreenServices.h"
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
@@ -385,6 +387,58 @@ TEST_F(QuotationTest, TheListFiltersByStatusAndDashlessPhoneAndDeletesByName) {
   f.BtnFunc_Click(0);
   EXPECT_EQ(f.fpSpread->MaxRows(), 3);
   EXPECT_EQ(f.fpSpread->GetText(5, 1), "최신규");
+}
+
+// The quotation list's query run without a window: each value under its
+// caption, and each entry of the search and date-kind boxes on its own
+// columns (names and company one field, phone numbers without dashes, the
+// stamps' days after the issue day).
+TEST_F(QuotationTest, TheListQueryReadsEachSearchFieldAndDateKindOnItsColumns) {
+  Exec("INSERT INTO QuotationMst (QuoDt, QuoNo, QuoStatus, QCustNm, QOfficeNm, QTelNo, MakeArea, QuoToTalAmt, AdminCd, "
+       "RegDt, EditDt) VALUES "
+       "('2024-05-10', '제2024-0003호', '0', '김하늘', '(주)하-늘', '010-1234-5678', '부산', 1100, 0, "
+       "'2024-05-01 09:00:00', '2024-05-09 10:00:00'), "
+       "('2024-05-03', '제2024-0002호', '2', '박대표', NULL, '02-555-0000', '서울', 2200, 0, '2024-05-03 09:00:00', NULL), "
+       "('2024-04-30', '제2024-0001호', '1', '이-하늘', NULL, NULL, NULL, 3300, 0, '2024-04-30 09:00:00', "
+       "'2024-05-10 11:00:00')");
+  const listcolumns::Columns& table = frmRentPrintTwo::Columns();
+  auto cell = [&](const QStringList& cells, const char* field) {
+    return cells.value(listcolumns::ColumnOf(table, field) - 1);
+  };
+  ASSERT_TRUE(DBOpenConnection());
+  const QList<QStringList> all = listquery::Rows(frmRentPrintTwo::Query({}), table);
+  ASSERT_EQ(all.size(), 3);
+  QStringList first;
+  for (const char* field : {"QuoNo", "StatusNm", "QCustNm", "QOfficeNm", "QTelNo", "MakeArea", "QuoToTalAmt", "AgentNm"})
+    first << cell(all[0], field);
+  EXPECT_EQ(first, (QStringList{"제2024-0003호", "진행", "김하늘", "(주)하-늘", "010-1234-5678", "부산", "1100", "본사"}));
+
+  const struct {
+    int tab, field;
+    const char* text;
+    int days;
+    QDate from, to;
+    QStringList numbers;
+  } cases[] = {
+      {0, 0, "하-늘", 0, {}, {}, {"제2024-0003호", "제2024-0001호"}},  // the name or the company, dashes ignored
+      {0, 0, "(주)", 0, {}, {}, {"제2024-0003호"}},
+      {0, 1, "1234-5678", 0, {}, {}, {"제2024-0003호"}},
+      {0, 1, "5550000", 0, {}, {}, {"제2024-0002호"}},
+      {0, 2, "0002", 0, {}, {}, {"제2024-0002호"}},
+      {0, 4, "부산", 0, {}, {}, {"제2024-0003호"}},
+      {3, 0, "", 0, {}, {}, {"제2024-0002호"}},  // 보류
+      {0, 0, "", 1, QDate(2024, 5, 1), QDate(2024, 5, 10), {"제2024-0003호", "제2024-0002호"}},  // issued
+      {0, 0, "", 2, QDate(2024, 5, 1), QDate(2024, 5, 3), {"제2024-0003호", "제2024-0002호"}},   // registered
+      {0, 0, "", 3, QDate(2024, 5, 10), QDate(2024, 5, 10), {"제2024-0001호"}},                  // last changed
+  };
+  for (const auto& c : cases) {
+    const listquery::Search search{c.field, QString::fromUtf8(c.text), c.days, c.from, c.to};
+    QStringList numbers;
+    for (const QStringList& cells : listquery::Rows(frmRentPrintTwo::Query({search, c.tab}), table))
+      numbers << cell(cells, "QuoNo");
+    EXPECT_EQ(numbers, c.numbers) << c.tab << " " << c.field << " " << c.text << " " << c.days;
+  }
+  DBCloseAll();
 }
 
 }  // namespace
