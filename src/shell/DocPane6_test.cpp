@@ -164,7 +164,7 @@ TEST_F(ConsumablesPaneTest, DoubleClickOpensTheGoodsEditorModally) {
     EXPECT_EQ(editor.Label6->text(), "상품 수정");
     EXPECT_EQ(editor.pFrm, "DocPane3");
     EXPECT_FALSE(editor.pboolAdd);
-    EXPECT_EQ(editor.txtUpdate(0)->property("Tag").toString(), QString::number(good));
+    EXPECT_EQ(editor.record.key, QString::number(good));
     EXPECT_EQ(editor.txtUpdate(3)->text(), "A7 IV");
   });
   p.fpSpread_DblClick(4, 1);
