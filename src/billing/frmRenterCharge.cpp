@@ -56,7 +56,7 @@ listquery::Query ChargeMatching(const frmRenterCharge::Filter& f, bool customer)
                      (customer ? QStringLiteral("LEFT JOIN Customer B ON P.CustCd = B.CustCd ") : QString())};
   q.Where(QStringLiteral("P.RStatus <> '0' AND P.RStatus <> '4' AND P.RType = '1'"));
   if (f.payStatus >= 0) q.Where(QStringLiteral("C.PayStatus = ?"), {QString::number(f.payStatus)});
-  if (f.payDay > 0) q.Where(QStringLiteral("B.PayDt = ?"), {f.payDay});
+  if (f.payDay >= 0) q.Where(QStringLiteral("B.PayDt = ?"), {f.payDay});
   if (f.payType > 0) q.Where(QStringLiteral("B.PayType = ?"), {QString::number(f.payType)});
   if (f.branch > 0) q.Where(QStringLiteral("P.InAgentCd = ?"), {f.branch});
   if (f.month >= 1 && f.month <= 12) {
@@ -72,7 +72,7 @@ listquery::Query ChargeMatching(const frmRenterCharge::Filter& f, bool customer)
 
 // Whether a filter reads the customer's row.
 bool ChargeReadsCustomer(const frmRenterCharge::Filter& f) {
-  return f.payDay > 0 || f.payType > 0 ||
+  return f.payDay >= 0 || f.payType > 0 ||
          billing::SoughtIn(frmRenterCharge::Columns(), f.search).startsWith(QLatin1String("B."));
 }
 

@@ -32,7 +32,7 @@ class frmRenterCharge : public RentalListFrame {
     QString year;          // "YYYY"
     int month = 0;         // 1 to 12; 0 the whole year
     int payStatus = -1;    // the bill's kind: 0 collected, 1 unpaid, 2 refunded; -1 any
-    qint64 payDay = 0;     // the customer's payment day, 0 any
+    qint64 payDay = -1;    // the customer's payment day as stored, -1 any
     int payType = 0;       // the customer's payment means, 0 any
     qint64 branch = 0;     // 0 any
     listpaging::Page page;  // the page asked for

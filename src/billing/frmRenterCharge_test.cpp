@@ -4,6 +4,7 @@
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ListQuery.h"
 #include "platform/forms/TabControl.h"
 #include "rental_lists/RentalListTestFixture.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QDate>
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -491,4 +493,30 @@ TEST_F(BillingTest, TheListPagesItsBillsAndCountsThemAll) {
   EXPECT_EQ(w.fpSpread->MaxRows(), 35);
   EXPECT_EQ(w.cbPage->count(), 1);
   EXPECT_EQ(FourPanels(w), panels);
+}
+
+// A chosen payment day narrows the bills to the customers who pay on it, a
+// day 0 kept in the customers' rows too; none chosen leaves every bill.
+TEST_F(BillingTest, ThePaymentDayNarrowsToTheCustomersWhoPayOnIt) {
+  Exec("UPDATE Customer SET PayDt = 0 WHERE CustCd = (SELECT CustCd FROM RentOrder WHERE RentKey = ?)", {hong_});
+  Exec("UPDATE Customer SET PayDt = 25 WHERE CustCd = (SELECT CustCd FROM RentOrder WHERE RentKey = ?)", {kim_});
+  const listcolumns::Columns table = frmRenterCharge::Columns();
+  const int key = listcolumns::ColumnWith(table, listcolumns::Key) - 1;
+  auto keys = [&](qint64 day) {
+    frmRenterCharge::Filter f;
+    f.year = "2024";
+    f.month = 5;
+    f.payDay = day;
+    f.page.lastRow = 30;
+    QList<qint64> out;
+    for (const QStringList& r : listquery::Rows(frmRenterCharge::Query(f), table)) out << r.value(key).toLongLong();
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  ASSERT_TRUE(DBOpenConnection());
+  EXPECT_EQ(keys(-1), (QList<qint64>{hong_, hong_, kim_}));
+  EXPECT_EQ(keys(0), (QList<qint64>{hong_, hong_}));
+  EXPECT_EQ(keys(25), QList<qint64>{kim_});
+  EXPECT_EQ(keys(5), QList<qint64>{});
+  DBCloseAll();
 }

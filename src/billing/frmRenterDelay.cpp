@@ -185,9 +185,7 @@ void frmRenterDelay::LoadFilters() {
   PlMain(0)->setText(QStringLiteral("미납건수 : 0건"));
   PlMain(1)->setText(QStringLiteral("미납금액 : 0원"));
   InitDelayGrid();
-  CbSerch->clear();
-  CbSerch->addItems(listcolumns::Captions(Columns(), listcolumns::Search));
-  CbSerch->setCurrentIndex(0);
+  FillSearchColumns();
   FillTypeCombo();
   FillDateKinds(0);
   QStringList tabs{QStringLiteral("      전  체      ")};
@@ -198,11 +196,6 @@ void frmRenterDelay::LoadFilters() {
 
 void frmRenterDelay::FillCombos() {
   SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), branchTitle_);
-}
-
-QList<QPair<QString, int>> frmRenterDelay::DateKinds(int, int* selected) const {
-  *selected = 0;
-  return billing::DateKindEntries(Columns());
 }
 
 bool frmRenterDelay::RefreshAllowed() { return CheckRightRead(kRenterDelayModule); }

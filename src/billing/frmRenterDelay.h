@@ -36,7 +36,6 @@ class frmRenterDelay : public RentalListFrame {
   void FillCombos() override;
   void LayoutGrid() override { InitDelayGrid(); }
   void SearchList() override { LoadDelayList(); }
-  QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;
   bool RefreshAllowed() override;
 
  private:

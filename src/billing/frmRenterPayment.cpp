@@ -1,7 +1,6 @@
 #include "billing/frmRenterPayment.h"
 
 #include "billing/KindTotals.h"
-#include "billing/ListSearch.h"
 #include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
@@ -162,9 +161,7 @@ void frmRenterPayment::LoadFilters() {
                         "미수금액 : 0원", "환불건수 : 0건", "환불금액 : 0원"};
   for (int i = 0; i < 6; ++i) PlMain(i)->setText(QString::fromUtf8(zero[i]));
   InitPaymentGrid();
-  CbSerch->clear();
-  CbSerch->addItems(listcolumns::Captions(Columns(), listcolumns::Search));
-  CbSerch->setCurrentIndex(0);
+  FillSearchColumns();
   FillDateKinds(0);
   FillFilter(CbPayType(2), QStringLiteral("   - 수납구분 - "),
              {{QStringLiteral("입금"), 0}, {QStringLiteral("미수"), 1}, {QStringLiteral("환불"), 2}});
@@ -182,9 +179,11 @@ void frmRenterPayment::FillCombos() {
                     QStringLiteral("0"));
 }
 
-QList<QPair<QString, int>> frmRenterPayment::DateKinds(int, int* selected) const {
+// The table's date kinds, the payment day chosen.
+QList<QPair<QString, int>> frmRenterPayment::DateKinds(int tab, int* selected) const {
+  const auto kinds = RentalListFrame::DateKinds(tab, selected);
   *selected = 1;
-  return billing::DateKindEntries(Columns());
+  return kinds;
 }
 
 bool frmRenterPayment::RefreshAllowed() { return CheckRightRead(kRenterPaymentModule); }

@@ -305,7 +305,6 @@ orders::PeriodBoxes dlgUpdateOrderCorlin::Period() const {
   return {{txtSDt(0), txtSDt(1), txtSDt(2)}, {txtEDt(0), txtEDt(1), txtEDt(2)}};
 }
 
-QString dlgUpdateOrderCorlin::RentKeyTag() const { return TagOf(LblTitle(0)).trimmed(); }
 
 void dlgUpdateOrderCorlin::SetOrderDateCaption(const QString& caption) { PlOrderDate->setText(caption); }
 
@@ -343,7 +342,7 @@ void dlgUpdateOrderCorlin::ResetForm() {
   CbCustType->setCurrentIndex(0);
   CbTax->setCurrentIndex(0);
   FillStatusList(QString());
-  SetTagOf(LblTitle(0), QString());
+  record.key.clear();
   PlOrderDate->clear();
   PlApproveDt->clear();
   LblRegDt(0)->clear();
@@ -421,7 +420,7 @@ void dlgUpdateOrderCorlin::Sp_GetOrder(int nRentKey) {
       return;
     }
     auto col = [](const char* name) { return gAdoRs->Text(QString::fromLatin1(name)).trimmed(); };
-    SetTagOf(LblTitle(0), QString::number(nRentKey));
+    record.key = QString::number(nRentKey);
     loadedStatus_ = col("RStatus");
     loadedSDt_ = col("S_Dt");
     loadedEDt_ = col("E_Dt");

@@ -14,6 +14,7 @@
 // its name in column 4; column 3 holds when it approved. The user of that
 // branch approves it. The save writes through orders::WriteOrder.
 #pragma once
+#include "core/EditorForm.h"
 #include "core/OrderFormOpening.h"
 #include "orders/OrderGoodsHost.h"
 #include "orders/PeriodEntry.h"
@@ -69,12 +70,14 @@ class dlgUpdateOrderCorlin : public Form, public OrderGoodsHost, public OrderFor
   // free, the duration and the lines' VAT are renewed.
   QString RecheckRentGoods();
 
-  QString RentKeyTag() const;
+  QString RentKeyTag() const { return record.key.trimmed(); }
+  // The order being edited: its key, empty for one never saved.
+  EditedRecord record;
 
   // --- controls ---------------------------------------------------------------
   QLabel* lblRentKey;
   QLabel* PlOrderDate;
-  ControlArray<QLabel> LblTitle;   // 0: the order key in its Tag
+  ControlArray<QLabel> LblTitle;
   ControlArray<QLineEdit> txtSDt, txtEDt;
   ControlArray<QFrame> PlSDt, PlEDt;
   ControlArray<QPushButton> BtnRentDt;  // 0 start, 1 end, 2 approval date

@@ -213,7 +213,7 @@ bool dlgUpdateOrderCorlin::WriteForm() {
     return false;
   }
   for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) fpSpreadRent->SetText(3, it.key(), it.value());
-  SetTagOf(LblTitle(0), QString::number(result.rentKey));
+  record.key = QString::number(result.rentKey);
   if (result.custCd > 0) SetTagOf(txtUpdate(0), QString::number(result.custCd));
   storedApproveDt_ = w.header.ApproveDt.toString();
   storedOrderDt_ = w.header.OrderDt.toString();

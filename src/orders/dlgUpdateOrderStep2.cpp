@@ -989,10 +989,7 @@ bool dlgUpdateOrderStep2::eventFilter(QObject* watched, QEvent* e) {
   return Form::eventFilter(watched, e);
 }
 
-// --- the key and the values as loaded -------------------------------------------
-
-QString dlgUpdateOrderStep2::RentKeyTag() const { return TagOf(LblTitle(0)); }
-void dlgUpdateOrderStep2::SetRentKeyTag(const QString& key) { SetTagOf(LblTitle(0), key); }
+// --- the values as loaded -------------------------------------------------------
 
 QString dlgUpdateOrderStep2::FieldText(int index) const {
   if (index == 50) return txtUpdate50->toPlainText().trimmed();

@@ -10,14 +10,15 @@
 //
 // The controls keep their classic names because other screens write into
 // them: the goods selection (through OrderGoodsHost), the customer search,
-// the code picker and the address search. The order's key is the Tag of
-// LblTitle(0) (RentKeyTag()), empty for an order never saved.
+// the code picker and the address search. The order's key is record.key
+// (RentKeyTag()), empty for an order never saved.
 //
 // The form is split over several files of one class: this header; the
 // screen, loading and pricing (dlgUpdateOrderStep2.cpp); the save sequence
 // and the write (dlgUpdateOrderStep2_save.cpp); payments, other commands and
 // the care-equipment claim (dlgUpdateOrderStep2_claims.cpp) in files of their own.
 #pragma once
+#include "core/EditorForm.h"
 #include "core/OrderFormOpening.h"
 #include "orders/OrderGoodsHost.h"
 #include "platform/forms/ControlArray.h"
@@ -72,8 +73,10 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost, public OrderForm
   Q_INVOKABLE void BtnRateApply_Click();
 
   // --- the order's key and the values as loaded ---------------------------
-  QString RentKeyTag() const;
-  void SetRentKeyTag(const QString& key);
+  QString RentKeyTag() const { return record.key; }
+  void SetRentKeyTag(const QString& key) { record.key = key; }
+  // The order being edited.
+  EditedRecord record;
   QString OldRStatus() const { return mOldRStatus; }
   QString OldSDt() const { return mOldSDt; }
   QString OldSTime() const { return mOldSTime; }
@@ -86,7 +89,7 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost, public OrderForm
   QLabel* PLTitle1;   // "■ 예약 접수"
   QLabel* PLTitle;    // the window caption
   QLineEdit* lblOrderNo;  // contract number; "자동생성" until numbered
-  ControlArray<QLabel> LblTitle;  // 0 holds the key in its Tag; 1, 6, 9, 18, 20-22, 24, 27, 29 captions
+  ControlArray<QLabel> LblTitle;  // 0 hidden; 1, 6, 9, 18, 20-22, 24, 27, 29 captions
   ControlArray<QLabel> LblOrder;  // captions 2-12, 24-26, 45
   ControlArray<QLabel> LblRegDt;  // 0 registered, 1 changed or cancelled
 

@@ -130,6 +130,7 @@ listquery::Query frmRenter::ListQuery(const rentallists::Filter& f, const listpa
 void frmRenter::LoadContractList() {
   WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterModule)) return false;
+    const rentallists::Filter filter = FilterChoice();
     const QVariantList args = ContractArguments();
     const QDateTime now = appclock::Now();
     // The pages count the tab's orders: the counters hold that count, which
@@ -149,8 +150,8 @@ void frmRenter::LoadContractList() {
                       {"입금금액 : ", "PAmt", "원"},          {"미수금액 : ", "DAmt", "원"}},
                      false);
         const char* const tabCounts[] = {"TotalCnt", "Order1", "Order2", "Order3"};
-        const int tab = args[18].toInt();
-        total = rs.Value(QString::fromLatin1(tabCounts[tab >= 1 && tab <= 3 ? tab : 0])).toLongLong();
+        total = rs.Value(QString::fromLatin1(tabCounts[filter.tab >= 1 && filter.tab <= 3 ? filter.tab : 0]))
+                    .toLongLong();
       }
     } else {
       adodb::Recordset rs;
@@ -160,7 +161,7 @@ void frmRenter::LoadContractList() {
     const listpaging::Page page = ShowPages(total);
     double goods = 0;
     fpSpread->SetReDraw(false);
-    if (FillRows(ListQuery(FilterChoice(), page, IsCorlinLicensee()))) {
+    if (FillRows(ListQuery(filter, page, IsCorlinLicensee()))) {
       const qint32 n = fpSpread->MaxRows();
       const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
       const QString hhmm = now.time().toString(QStringLiteral("HHmm"));
