@@ -50,6 +50,21 @@ void AddSearchConditions(const listcolumns::Columns& table, const Search& search
                             search.to.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+int PutSearchArguments(const listcolumns::Columns& table, const Search& search, QVariantList& args) {
+  const int fields = int(listcolumns::Captions(table, listcolumns::Search).size());
+  const int kinds = int(listcolumns::Captions(table, listcolumns::DateKind).size());
+  const int n = fields + 2 * kinds;
+  if (args.size() < n) args.resize(n);
+  const QString text = search.text.trimmed();
+  if (!text.isEmpty() && search.field >= 0 && search.field < fields) args[search.field] = text;
+  if (search.dayKind >= 1 && search.dayKind <= kinds) {
+    const int from = fields + 2 * (search.dayKind - 1);
+    args[from] = search.from.toString(QStringLiteral("yyyyMMdd"));
+    args[from + 1] = search.to.toString(QStringLiteral("yyyyMMdd"));
+  }
+  return n;
+}
+
 void AddSearchConditions(const listcolumns::Columns& table, const Search& search, Query& q) {
   AddSearchConditions(table, search, q.conds, q.args);
 }

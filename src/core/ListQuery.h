@@ -67,6 +67,12 @@ void AddSearchConditions(const listcolumns::Columns& table, const Search& search
 void AddSearchConditions(const listcolumns::Columns& table, const Search& search, QStringList& conds,
                          QVariantList& args);
 
+// The search bar as a list procedure's leading arguments: a text for each of
+// the table's search fields (the chosen one's, NULL for the others), then a
+// pair of days "yyyyMMdd" for each date kind (the chosen kind's, NULLs for
+// the others). The number of arguments written.
+int PutSearchArguments(const listcolumns::Columns& table, const Search& search, QVariantList& args);
+
 // Runs `q` on the open tenant connection and hands each row's texts under
 // the table's grid columns to `onRow`: the values as the query gives them
 // (a number without the grid's format) and the texts `make` puts. A failure,

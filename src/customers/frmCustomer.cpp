@@ -378,17 +378,7 @@ QVariantList frmCustomer::Arguments(const Filter& f) {
   QVariantList a(28);
   // The chosen entry names the argument: the search fields first, then a
   // pair of days for each date kind.
-  const listcolumns::Columns table = CustomerColumns();
-  const int fields = int(listcolumns::Captions(table, listcolumns::Search).size());
-  const int kinds = int(listcolumns::Captions(table, listcolumns::DateKind).size());
-  const QString text = f.search.text.trimmed();
-  if (!text.isEmpty() && f.search.field >= 0 && f.search.field < fields) a[f.search.field] = text;
-  if (f.search.dayKind >= 1 && f.search.dayKind <= kinds) {
-    const int from = fields + 2 * (f.search.dayKind - 1);
-    a[from] = f.search.from.toString(QStringLiteral("yyyyMMdd"));
-    a[from + 1] = f.search.to.toString(QStringLiteral("yyyyMMdd"));
-  }
-  const int after = fields + 2 * kinds;
+  const int after = listquery::PutSearchArguments(CustomerColumns(), f.search, a);
   if (f.status > 0) a[after] = QString::number(f.status - 1);
   if (f.custType > 0) a[after + 1] = QString::number(f.custType - 1);
   if (f.level) a[after + 2] = *f.level;

@@ -349,17 +349,8 @@ frmGood_Sub::Filter frmGood_Sub::ListFilter() const {
 }
 
 QVariantList frmGood_Sub::Arguments(const Filter& f) {
-  static const int fields = int(listcolumns::Captions(GoodSubColumns(), listcolumns::Search).size());
-  static const int kinds = int(listcolumns::Captions(GoodSubColumns(), listcolumns::DateKind).size());
-  QVariantList a(fields + 2 * kinds + 11);
-  const QString text = f.search.text.trimmed();
-  if (!text.isEmpty() && f.search.field >= 0 && f.search.field < fields) a[f.search.field] = text;
-  if (f.search.dayKind >= 1 && f.search.dayKind <= kinds) {
-    const int from = fields + 2 * (f.search.dayKind - 1);
-    a[from] = f.search.from.toString(QStringLiteral("yyyyMMdd"));
-    a[from + 1] = f.search.to.toString(QStringLiteral("yyyyMMdd"));
-  }
-  int at = fields + 2 * kinds;
+  QVariantList a(27);
+  int at = listquery::PutSearchArguments(GoodSubColumns(), f.search, a);
   a[at++] = f.tab >= 1 && f.tab <= 9 ? QVariant(QString::number(f.tab - 1)) : QVariant();
   for (const QVariant& code : f.category) a[at++] = code;
   for (const QVariant& code : f.codes) a[at++] = code;
