@@ -150,24 +150,4 @@ bool SetControlVisible(QObject* target, const QString& control, bool visible) {
   return KeepOrRefuse(target, control + QStringLiteral(".Visible"), visible);
 }
 
-void Opener::Set(QObject* form) {
-  form_ = form;
-  name_ = form ? form->objectName() : QString();
-  set_ = form != nullptr;
-}
-
-void Opener::Clear() {
-  form_.clear();
-  name_.clear();
-  set_ = false;
-}
-
-bool Opener::Call(const QString& pFrm, const char* member, const QVariantList& args) const {
-  if (set_ && name_.compare(pFrm.trimmed(), Qt::CaseInsensitive) == 0) {
-    auto* f = qobject_cast<Form*>(form_.data());
-    return f && f->IsLoaded() && forms::Call(f, member, args);
-  }
-  return CallIfLoaded(pFrm, member, args);
-}
-
 }  // namespace forms

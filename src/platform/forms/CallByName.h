@@ -1,10 +1,10 @@
 // Calling a screen by name, and setting the public members an opener passes.
 //
-//   // An editor refreshing its opener: only when the opener is loaded.
-//   forms::CallIfLoaded(pFrm, "BtnSerch_Click");
-//   forms::CallIfLoaded("frmOrderList", "Sp_GetOrder", {rentKey});
+//   // A closing window telling the main window: only when it is loaded.
+//   forms::CallIfLoaded("MDIForm1", "GetMDIChild");
 //
-//   // An opener preparing an editor before showing it.
+//   // An opener preparing an editor before showing it (an editor tells its
+//   // opener of a save through the connection the opener makes, never by name).
 //   forms::SetMember(editor, "pFrm", QStringLiteral("frmGoods"));
 //   forms::SetMember(editor, "pboolAdd", false);
 //   forms::Call(editor, "Sp_GetGood", {goodCd});
@@ -26,7 +26,6 @@
 // a call of a member such a stand-in lacks goes to its public slot
 // RecordCall(QString member, QVariantList args) when it has one.
 #pragma once
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -69,28 +68,5 @@ inline QString ControlName(const char* array, int index) {
 bool SetControlText(QObject* target, const QString& control, const QString& text);
 bool SetControlTag(QObject* target, const QString& control, const QString& tag);
 bool SetControlVisible(QObject* target, const QString& control, bool visible);
-
-// The very form that opened an editor, kept beside the editor's pFrm. Where
-// several windows share a name (the boards), the name alone would find the
-// wrong one: the opener passes itself, and the editor refreshes that window.
-//
-//   Q_PROPERTY(QObject* pOpener READ Opener WRITE SetOpener)
-//   forms::SetMember(editor, "pOpener", QVariant::fromValue<QObject*>(this));
-//   opener_.Call(pFrm, "BtnSerch_Click");
-class Opener {
- public:
-  void Set(QObject* form);
-  void Clear();
-  QObject* Get() const { return form_.data(); }
-  // Calls member on the form that pFrm names: the kept opener when it bears
-  // that name (nothing when it has closed since), else the loaded form of
-  // that name. False when nothing was called.
-  bool Call(const QString& pFrm, const char* member, const QVariantList& args = {}) const;
-
- private:
-  QPointer<QObject> form_;
-  QString name_;
-  bool set_ = false;
-};
 
 }  // namespace forms

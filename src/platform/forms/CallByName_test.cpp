@@ -77,34 +77,6 @@ TEST_F(CallByNameTest, AMemberIsCalledOnlyOnALoadedForm) {
   EXPECT_TRUE(failures.isEmpty());
 }
 
-// Two windows of one name: the editor refreshes the one that opened it, and
-// none once that one has closed; an opener of another name goes by name.
-TEST_F(CallByNameTest, AnOpenerKeptByTheEditorIsTheWindowRefreshed) {
-  auto* first = new frmSampleList;
-  first->Load();
-  auto* second = new frmSampleList;
-  second->Load();
-  forms::Opener opener;
-  opener.Set(second);
-  EXPECT_TRUE(opener.Call("frmSampleList", "BtnSerch_Click"));
-  EXPECT_TRUE(first->calls.isEmpty());
-  EXPECT_EQ(second->calls, QStringList{"search"});
-
-  // pFrm names another window: the kept opener does not stand for it.
-  EXPECT_FALSE(opener.Call("frmOtherList", "BtnSerch_Click"));
-  opener.Clear();
-  EXPECT_TRUE(opener.Call("frmSampleList", "BtnSerch_Click"));  // by name again
-  EXPECT_EQ(first->calls, QStringList{"search"});  // the default instance
-
-  opener.Set(first);
-  first->Unload();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  second->calls.clear();
-  EXPECT_FALSE(opener.Call("frmSampleList", "BtnSerch_Click"));
-  EXPECT_TRUE(second->calls.isEmpty());
-  EXPECT_TRUE(failures.isEmpty());
-}
-
 TEST_F(CallByNameTest, MembersAreDeclaredPropertiesAndAnUndeclaredOneIsAFault) {
   auto& dlg = forms::Get<dlgSampleEditor>();
   EXPECT_TRUE(forms::SetMember(&dlg, "pFrm", QStringLiteral("frmSampleList")));
