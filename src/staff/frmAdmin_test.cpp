@@ -3,6 +3,7 @@
 #include "core/ModMakeSMS.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "staff/StaffTest.h"
 #include "staff/dlgUpdateAdmin.h"
@@ -278,5 +279,51 @@ TEST_F(StaffListTest, ExcelAndPrintAskThePrintRightFirstAlsoOfAnEmptyList) {
     ClearMessages();
     f.BtnFunc_Click(command);
     EXPECT_TRUE(Messages().isEmpty());
+  }
+}
+
+// The list's query alone, on the test database: each value under its
+// caption, and the filters as plain values.
+TEST_F(StaffListTest, TheQueryPutsEachValueUnderItsCaptionAndFiltersWithoutAWindow) {
+  QStringList captions;
+  for (const auto& c : listcolumns::GridColumns(frmAdmin::Columns())) captions << c.Caption();
+  auto rows = [&](const frmAdmin::Filter& f) {
+    EXPECT_TRUE(DBOpenConnection());
+    const QList<QStringList> found = listquery::Rows(frmAdmin::Query(f), frmAdmin::Columns());
+    DBCloseAll();
+    return found;
+  };
+  auto cell = [&](const QStringList& row, const char* caption) { return row.value(captions.indexOf(caption)); };
+
+  const QList<QStringList> all = rows({});
+  ASSERT_EQ(all.size(), 3);
+  EXPECT_EQ(cell(all[2], "번호"), QString::number(kim_));
+  EXPECT_EQ(cell(all[2], "직원성명"), "김직원");
+  EXPECT_EQ(cell(all[2], "소속"), "부산지점");
+  EXPECT_EQ(cell(all[2], "주민번호"), "750505-*******");
+  EXPECT_EQ(cell(all[2], "휴대번호"), "010-1234-5678");
+  EXPECT_EQ(cell(all[1], "직원성명"), "이사원");
+  EXPECT_EQ(cell(all[1], "근무여부"), "퇴사");
+  EXPECT_EQ(cell(all[1], "전화번호"), "0212345678");
+  EXPECT_EQ(cell(all[0], "권한상태"), "관리자");
+
+  frmAdmin::Filter retired, admins, branch, number;
+  retired.use = 2;
+  admins.role = 1;
+  branch.ownBranch = branch_;
+  number.search = {1, QString::number(lee_)};  // the staff number, which the grid shows under "번호"
+  const struct {
+    const char* what;
+    frmAdmin::Filter filter;
+    QStringList names;
+  } cases[] = {{"retired", retired, {"이사원"}},
+               {"administrators", admins, {"관리자"}},
+               {"own branch", branch, {"김직원"}},
+               {"staff number", number, {"이사원"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList names;
+    for (const QStringList& row : rows(c.filter)) names << cell(row, "직원성명");
+    EXPECT_EQ(names, c.names);
   }
 }

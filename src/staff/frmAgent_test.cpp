@@ -1,6 +1,7 @@
 #include "staff/frmAgent.h"
 
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "staff/StaffTest.h"
 #include "staff/dlgUpdateAgent.h"
