@@ -135,7 +135,7 @@ void dlgUpdateAdminView::SetCheck(int col, int row, bool on) {
 void dlgUpdateAdminView::Open(const QString& adminCd, const QString& adminNm) {
   auto& dlg = forms::Get<dlgUpdateAdminView>();
   dlg.Load();
-  dlg.PLTitle->setProperty("Tag", adminCd);
+  dlg.record.key = adminCd;
   dlg.PLTitle->setText(dlg.PLTitle->text() + QStringLiteral("    (") + adminNm + u')');
   dlg.ShowUserAdmin(qint32(adminCd.toLongLong()));
   dlg.ShowModal();
@@ -205,7 +205,7 @@ void dlgUpdateAdminView::SaveRights() {
     MsgBox(kUpdateAdminViewAdminOnly, vbOKOnly + vbCritical, QStringLiteral("권한설정"));
     return;
   }
-  const qint64 key = PLTitle->property("Tag").toString().trimmed().toLongLong();
+  const qint64 key = record.key.trimmed().toLongLong();
   SetMousePointer(vbHourglass);
   BusyGuard busy;
   bool saved = false;

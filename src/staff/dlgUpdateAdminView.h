@@ -2,6 +2,7 @@
 // all saved together, after which the logged-in user's own rights are
 // reloaded so that a change to them counts at once.
 #pragma once
+#include "core/EditorForm.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -17,9 +18,12 @@ class dlgUpdateAdminView : public Form {
  public:
   dlgUpdateAdminView();
 
-  // Both openers: the key into PLTitle's Tag, the name after its caption,
-  // the user's rows loaded, then shown modally.
+  // Both openers: the user's key into the record, the name after PLTitle's
+  // caption, the user's rows loaded, then shown modally.
   static void Open(const QString& adminCd, const QString& adminNm);
+
+  // The user whose rights are edited.
+  EditedRecord record;
 
   // Fills the grid with the user's rights rows (none for the master login).
   void ShowUserAdmin(qint32 nUserCd);

@@ -25,7 +25,7 @@ class RightsEditorTest : public StaffTest {
   dlgUpdateAdminView& Open(int key, const QString& name) {
     auto& d = forms::Get<dlgUpdateAdminView>();
     d.Load();
-    d.PLTitle->setProperty("Tag", QString::number(key));
+    d.record.key = QString::number(key);
     d.PLTitle->setText(d.PLTitle->text() + "    (" + name + ")");
     d.ShowUserAdmin(key);
     return d;

@@ -195,7 +195,7 @@ TEST_F(StaffListTest, TheRightsCommandOpensTheEditorOnTheRow) {
   int rows = 0;
   OnModal("dlgUpdateAdminView", [&](Form& form) {
     auto& d = static_cast<dlgUpdateAdminView&>(form);
-    tag = d.PLTitle->property("Tag").toString();
+    tag = d.record.key;
     title = d.PLTitle->text();
     rows = d.fpSpread->MaxRows();
   });
